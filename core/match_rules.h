@@ -1,0 +1,33 @@
+#pragma once
+// The rules of play: stepping the clock, launching fleets, travel and landings.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/match_state.h"
+
+namespace velmora {
+
+// Advances the state by `hundredths` of a tick; returns the hostile landings
+// of this call in the order they happened.
+std::vector<Impact> StepMatch(MatchState& state, std::int64_t hundredths);
+
+// Launches a fleet, or refuses and changes nothing.
+bool SendFleet(MatchState& state, int seat, std::size_t source, std::size_t destination,
+               int ships);
+
+// Travel time in whole ticks between two planets of the state (at least 1
+// between two distinct planets).
+int GetTravelTicks(const MatchState& state, std::size_t a, std::size_t b);
+
+// The landing rule on one planet: reinforcement, capture or losses.
+void ApplyArrival(Planet& planet, int attacker, int ships);
+
+// Lands every fleet that has arrived, appending the hostile landings.
+void ResolveArrivals(MatchState& state, std::vector<Impact>& impacts);
+
+// Updates playerEliminated, winner and gameOver.
+void CheckVictory(MatchState& state);
+
+}  // namespace velmora
