@@ -1,0 +1,1 @@
+# velmora_fuzz_target(<name> DEPS <libraries>) for each reader.
