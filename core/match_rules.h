@@ -27,7 +27,18 @@ void ApplyArrival(Planet& planet, int attacker, int ships);
 // Lands every fleet that has arrived, appending the hostile landings.
 void ResolveArrivals(MatchState& state, std::vector<Impact>& impacts);
 
+// Lands one fleet on its destination, appending an impact when the planet was
+// not the fleet owner's just before.
+void ResolveFleetArrival(MatchState& state, const Fleet& fleet, std::vector<Impact>& impacts);
+
 // Updates playerEliminated, winner and gameOver.
 void CheckVictory(MatchState& state);
+
+// Ship counts read from text are unbounded, so every sum of ships is taken in
+// 64 bits and clamped back into the 32-bit range instead of wrapping.
+std::int32_t ClampShips(std::int64_t ships);
+
+// `tick` + `ticks`, held at the largest tick instead of wrapping.
+std::int64_t AddTicks(std::int64_t tick, std::int64_t ticks);
 
 }  // namespace velmora
