@@ -1,0 +1,99 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for the transport tests: it answers
+// every request with a configured status and body and remembers what it got.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace velmora::testing {
+
+struct LoopbackResponder {
+  int listenFd = -1;
+  int port = 0;
+  std::thread worker;
+  std::atomic<bool> stopping{false};
+  std::mutex lock;
+  std::string statusLine = "HTTP/1.1 200 OK";
+  std::string extraHeaders;
+  std::string body;
+  bool sendLength = true;   // false: end the body by closing the connection
+  std::string lastRequest;  // head and body of the last request
+  int requests = 0;
+};
+
+inline bool ReadUntilComplete(int fd, std::string& data) {
+  char buffer[8192];
+  for (;;) {
+    const auto headEnd = data.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      size_t length = 0;
+      const auto at = data.find("Content-Length: ");
+      if (at != std::string::npos && at < headEnd) length = std::stoul(data.substr(at + 16));
+      if (data.size() >= headEnd + 4 + length) return true;
+    }
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) return false;
+    data.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+inline void SendAll(int fd, const std::string& data) {
+  size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
+}
+
+inline void ServeOne(LoopbackResponder& responder, int fd) {
+  std::string request;
+  if (!ReadUntilComplete(fd, request)) return;
+  std::string reply;
+  {
+    std::lock_guard<std::mutex> guard(responder.lock);
+    responder.lastRequest = request;
+    ++responder.requests;
+    reply = responder.statusLine + "\r\n" + responder.extraHeaders;
+    if (responder.sendLength) reply += "Content-Length: " + std::to_string(responder.body.size()) + "\r\n";
+    reply += "Connection: close\r\n\r\n" + responder.body;
+  }
+  SendAll(fd, reply);
+}
+
+inline void StartResponder(LoopbackResponder& responder) {
+  responder.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(responder.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(responder.listenFd, 16);
+  socklen_t size = sizeof address;
+  getsockname(responder.listenFd, reinterpret_cast<sockaddr*>(&address), &size);
+  responder.port = ntohs(address.sin_port);
+  responder.worker = std::thread([&responder] {
+    while (!responder.stopping) {
+      const int fd = accept(responder.listenFd, nullptr, nullptr);
+      if (fd < 0) break;
+      if (!responder.stopping) ServeOne(responder, fd);
+      shutdown(fd, SHUT_WR);
+      close(fd);
+    }
+  });
+}
+
+inline void StopResponder(LoopbackResponder& responder) {
+  responder.stopping = true;
+  shutdown(responder.listenFd, SHUT_RDWR);
+  close(responder.listenFd);
+  if (responder.worker.joinable()) responder.worker.join();
+}
+
+}  // namespace velmora::testing
