@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "storage/data_folder.h"
@@ -19,18 +20,14 @@ class TempDataFolderTest : public ::testing::Test {
     char pattern[] = "/tmp/velmora-storage-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
-    const char* old = std::getenv("XDG_DATA_HOME");
-    hadOld_ = old != nullptr;
-    if (hadOld_) old_ = old;
+    Save("XDG_DATA_HOME", xdg_);
+    Save("HOME", home_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
 
   void TearDown() override {
-    if (hadOld_) {
-      setenv("XDG_DATA_HOME", old_.c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
+    Restore("XDG_DATA_HOME", xdg_);
+    Restore("HOME", home_);
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
@@ -52,8 +49,20 @@ class TempDataFolderTest : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  bool hadOld_ = false;
-  std::string old_;
+  static void Save(const char* name, std::optional<std::string>& saved) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) saved = value;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& saved) {
+    if (saved) {
+      setenv(name, saved->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+  std::optional<std::string> xdg_;
+  std::optional<std::string> home_;
 };
 
 }  // namespace velmora::testing

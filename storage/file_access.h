@@ -1,0 +1,78 @@
+#pragma once
+// Low-level file work shared by the stores of the data folder. Files there
+// can be replaced by the user or another program at any moment, so reads
+// check the file they actually opened (a regular file of bounded size) and
+// never block on a FIFO or a device; writes that must not leave a
+// half-written file go through a temporary file in the same folder.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Closes its descriptor when it goes out of scope.
+struct FileHandle {
+  int fd = -1;
+  FileHandle() = default;
+  explicit FileHandle(int descriptor) : fd(descriptor) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle(FileHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  ~FileHandle();
+  bool IsOpen() const { return fd >= 0; }
+};
+
+// Opens path for reading without blocking (a FIFO or device under the name
+// cannot hang the game) and keeps it only when the opened file is a regular
+// file; otherwise the handle is closed. The size is that of the opened file.
+FileHandle OpenRegularFileForReading(const std::filesystem::path& path,
+                                     std::uint64_t* size = nullptr);
+
+// The whole content of a regular file of at most maxBytes bytes. Reads at
+// most maxBytes + 1 bytes, so a file that grows after the check is refused
+// too.
+std::optional<std::string> ReadBoundedRegularFile(const std::filesystem::path& path,
+                                                  std::size_t maxBytes);
+
+enum class FileAccess { kShared, kOwnerOnly };
+
+// Creates or truncates path, writes bytes, flushes them to the disk and
+// closes the file. False when any step fails; the caller removes the file
+// then. A symbolic link under the name is never followed. kOwnerOnly makes
+// the file readable and writable by the user alone, also when it existed.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                    FileAccess access = FileAccess::kShared);
+
+// Moves from over to, replacing to at once (no reader ever sees a partly
+// written file under the final name).
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Unlinks the file path, ignoring every error (also a missing file).
+void RemoveQuietly(const std::filesystem::path& path);
+
+// Reads lines ended by '\n' from an opened descriptor. A line longer than
+// its cap is refused rather than gathered, so no file can make the reader
+// hold more than the cap in one line.
+struct LineReader {
+  int fd = -1;
+  std::string buffer;
+  std::size_t position = 0;
+  bool endOfInput = false;
+  bool failed = false;
+};
+
+enum class LineStatus { kLine, kEnd, kTooLong, kError };
+
+// One line without its '\n'. The last line of the input may lack the '\n'.
+// kEnd when nothing at all is left.
+LineStatus ReadLine(LineReader& reader, std::string& line, std::size_t maxBytes);
+
+// True when the reader has consumed every byte of its input.
+bool AtEndOfInput(LineReader& reader);
+
+}  // namespace velmora
