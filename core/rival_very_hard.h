@@ -1,0 +1,44 @@
+#pragma once
+// The Very Hard rival: a small network scores every move of every planet of
+// the seat, and one move per planet is drawn from a generator seeded by the
+// board, so the same board, seat and tick always give the same moves.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/match_state.h"
+
+namespace velmora {
+
+inline constexpr std::size_t kVeryHardMaxPlanets = 60;
+inline constexpr std::size_t kVeryHardFeatures = 18;
+
+// Actions of one source planet: entry 0 holds, entry 1 + 4 t + m sends
+// amount candidate m (0 to 3) to target t.
+inline constexpr std::size_t VeryHardActionCount(std::size_t planets) { return 4 * planets + 1; }
+
+// n x n travel ticks, row-major by source. Throws std::invalid_argument
+// above 60 planets.
+std::vector<int> BuildTravelMatrix(const MatchState& state);
+
+// Fills, for every (source, target) pair, the 18 inputs of the network
+// (by source, then target), and for every source its action amounts and
+// validity (n x A each). The outputs are resized to fit.
+void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<int>& travel,
+                           std::vector<int>& amounts, std::size_t n,
+                           std::vector<float>& features, std::vector<std::uint8_t>& validity);
+
+// The move probabilities of every source (n x A): hold, then the valid
+// amounts sharing the rest in softmax proportion; invalid entries are 0.
+void EvaluateVeryHardNetwork(const std::vector<float>& features,
+                             const std::vector<std::uint8_t>& validity, std::size_t n,
+                             std::vector<float>& probabilities);
+
+// The seed of the move draws, derived from the tick, the seat and the board.
+std::uint32_t VeryHardSeed(const MatchState& state, int seat);
+
+// Real-time move: two passes of scoring and one drawn move per planet.
+void RunVeryHardRival(MatchState& state, int seat);
+
+}  // namespace velmora
