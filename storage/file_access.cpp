@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+
+#include "maps/map_generator.h"
 
 namespace velmora {
 
@@ -74,26 +77,34 @@ std::optional<std::string> ReadBoundedRegularFile(const std::filesystem::path& p
   return content;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
-  if (path.empty()) return false;
+WriteResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access) {
+  if (path.empty()) return WriteResult::kFailed;
   const mode_t mode = access == FileAccess::kOwnerOnly ? 0600 : 0666;
-  FileHandle file(::open(path.c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
-  if (!file.IsOpen()) return false;
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  // A file that existed before keeps its old permission bits through O_TRUNC.
-  if (access == FileAccess::kOwnerOnly && (info.st_mode & 07777) != mode &&
-      ::fchmod(file.fd, mode) != 0) {
-    return false;
-  }
-  if (!WriteAll(file.fd, bytes)) return false;
+  FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  if (!file.IsOpen()) return errno == EEXIST ? WriteResult::kExists : WriteResult::kFailed;
+  if (!WriteAll(file.fd, bytes)) return WriteResult::kFailed;
   // Without this a crash soon after the rename could leave an empty file
   // under the final name on some file systems.
-  if (::fsync(file.fd) != 0) return false;
+  if (::fsync(file.fd) != 0) return WriteResult::kFailed;
   int fd = file.fd;
   file.fd = -1;
-  return ::close(fd) == 0;
+  return ::close(fd) == 0 ? WriteResult::kWritten : WriteResult::kFailed;
+}
+
+std::filesystem::path WriteTemporaryFile(const std::filesystem::path& base, std::string_view bytes,
+                                         FileAccess access) {
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::filesystem::path temp = base;
+    temp += "." + std::to_string(RandomSeed()) + ".tmp";
+    switch (WriteNewFile(temp, bytes, access)) {
+      case WriteResult::kWritten: return temp;
+      case WriteResult::kExists: continue;
+      case WriteResult::kFailed: RemoveQuietly(temp); return {};
+    }
+  }
+  return {};
 }
 
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {

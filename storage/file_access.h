@@ -40,13 +40,23 @@ std::optional<std::string> ReadBoundedRegularFile(const std::filesystem::path& p
                                                   std::size_t maxBytes);
 
 enum class FileAccess { kShared, kOwnerOnly };
+enum class WriteResult { kWritten, kExists, kFailed };
 
-// Creates or truncates path, writes bytes, flushes them to the disk and
-// closes the file. False when any step fails; the caller removes the file
-// then. A symbolic link under the name is never followed. kOwnerOnly makes
-// the file readable and writable by the user alone, also when it existed.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
-                    FileAccess access = FileAccess::kShared);
+// Creates path, which must not exist yet (not even as a symbolic link),
+// writes bytes, flushes them to the disk and closes the file. kExists when
+// something is already there: it belongs to someone else and is left
+// untouched. kFailed when a later step fails; the caller removes the file
+// then. kOwnerOnly makes the file readable and writable by the user alone.
+WriteResult WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access = FileAccess::kShared);
+
+// Writes bytes to a new temporary file "<base>.<number>.tmp" next to base,
+// the number drawn from RandomSeed. A name that is taken (another instance
+// writing at the same moment) is never shared: another number is drawn.
+// The path of the written file, or an empty path when writing failed, in
+// which case nothing is left behind.
+std::filesystem::path WriteTemporaryFile(const std::filesystem::path& base, std::string_view bytes,
+                                         FileAccess access = FileAccess::kShared);
 
 // Moves from over to, replacing to at once (no reader ever sees a partly
 // written file under the final name).

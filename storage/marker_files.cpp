@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cerrno>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
+#include "maps/campaign_levels.h"
 #include "storage/data_folder.h"
 #include "storage/file_access.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::array<const char*, 3> kSettingNames = {
     "fleet-buttons", "fleet-bottom-bar", "fleet-hide-path-behind"};
-
-constexpr std::array<int, 4> kLevelsPerUniverse = {10, 10, 100, 20};
 
 const char* DifficultySuffix(int difficulty) {
   switch (difficulty) {
@@ -82,10 +80,7 @@ bool MarkLevelCleared(int universe, int level, int difficulty) {
 }
 
 int HighestClearedLevel(int universe, int difficulty) {
-  if (universe < 1 || universe > static_cast<int>(kLevelsPerUniverse.size())) {
-    throw std::out_of_range("Unknown campaign universe");
-  }
-  for (int level = kLevelsPerUniverse[static_cast<std::size_t>(universe - 1)]; level >= 1; --level) {
+  for (int level = GetCampaignLevelCount(universe); level >= 1; --level) {
     if (IsRegularFile(CampaignMarkerPath(universe, level, difficulty))) return level;
   }
   return 0;

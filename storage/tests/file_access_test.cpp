@@ -34,19 +34,34 @@ TEST_F(FileAccessTest, BoundedReadTakesOnlyRegularFilesWithinTheLimit) {
   EXPECT_FALSE(ReadBoundedRegularFile("/dev/zero", 10));
 }
 
-TEST_F(FileAccessTest, WholeFileWriteReplacesAndNeverFollowsLinks) {
+TEST_F(FileAccessTest, NewFilesNeverReplaceOrFollowAnything) {
   fs::path target = root_ / "target";
-  ASSERT_TRUE(WriteWholeFile(target, "long old content"));
-  ASSERT_TRUE(WriteWholeFile(target, "new"));
-  EXPECT_EQ(ReadFile(target), "new");
+  ASSERT_EQ(WriteNewFile(target, "first"), WriteResult::kWritten);
+  EXPECT_EQ(WriteNewFile(target, "second"), WriteResult::kExists);
+  EXPECT_EQ(ReadFile(target), "first");
 
-  ASSERT_TRUE(WriteWholeFile(root_ / "key", "secret", FileAccess::kOwnerOnly));
+  fs::create_symlink(root_ / "elsewhere", root_ / "dangling");
+  EXPECT_EQ(WriteNewFile(root_ / "dangling", "through the link"), WriteResult::kExists);
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere"));
+
+  ASSERT_EQ(WriteNewFile(root_ / "key", "secret", FileAccess::kOwnerOnly), WriteResult::kWritten);
   EXPECT_EQ(fs::status(root_ / "key").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(WriteNewFile(root_ / "no-such-folder" / "file", "x"), WriteResult::kFailed);
+}
 
-  fs::create_symlink(target, root_ / "link");
-  EXPECT_FALSE(WriteWholeFile(root_ / "link", "through the link"));
-  EXPECT_EQ(ReadFile(target), "new");
+TEST_F(FileAccessTest, TemporaryFilesGetNamesOfTheirOwn) {
+  fs::path first = WriteTemporaryFile(root_ / "map", "one");
+  fs::path second = WriteTemporaryFile(root_ / "map", "two");
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), root_);
+  EXPECT_TRUE(first.filename().string().starts_with("map."));
+  EXPECT_TRUE(first.filename().string().ends_with(".tmp"));
+  EXPECT_EQ(ReadFile(first), "one");
+  EXPECT_EQ(ReadFile(second), "two");
+  EXPECT_TRUE(WriteTemporaryFile(root_ / "missing" / "map", "x").empty());
 }
 
 std::vector<std::string> ReadAllLines(const fs::path& path, std::size_t cap, LineStatus* last) {
