@@ -201,6 +201,32 @@ TEST(VictoryTest, OnlyNeutralLeftChangesNothing) {
   EXPECT_EQ(state.winner, 0);
 }
 
+// A rival with a large garrison next to an empty neutral planet attacks as
+// soon as it is asked to move, so its first launch shows when it was asked.
+std::int64_t FirstRivalLaunch(int turnBased, bool remote, int difficulty) {
+  MatchState state = MakeState(turnBased, {{0, 0, 1, 0, 0}, {500, 0, 0, 0, 1},
+                                           {570, 0, 2, 100, 0}}, difficulty);
+  state.remote = remote;
+  while (state.tick < 130) {
+    if (turnBased != 0) state.turnCountdown = 20;
+    StepMatch(state, 100);
+    for (const Fleet& fleet : state.fleets) {
+      if (fleet.owner == 2) return fleet.launchTick;
+    }
+  }
+  return -1;
+}
+
+TEST(StepMatchTest, RivalsMoveOnTheirTicksInRealTimeOnly) {
+  struct Case { int turnBased; bool remote; int difficulty; std::int64_t firstLaunch; };
+  for (const Case& c : {Case{0, false, 0, 60}, Case{0, false, 1, 25}, Case{0, false, 2, 25},
+                        Case{1, false, 1, -1}, Case{0, true, 1, -1}}) {
+    EXPECT_EQ(FirstRivalLaunch(c.turnBased, c.remote, c.difficulty), c.firstLaunch)
+        << "turn-based " << c.turnBased << " remote " << c.remote << " difficulty "
+        << c.difficulty;
+  }
+}
+
 TEST(SendFleetTest, RefusalsTable) {
   struct Case {
     const char* what;

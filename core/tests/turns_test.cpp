@@ -66,6 +66,24 @@ TEST(CommitTurnTest, FirstLaunchedSeatLandsFirst) {
   }
 }
 
+TEST(CommitTurnTest, RivalsPlanAtTheCommitEasyOnlyInOddTurns) {
+  struct Case { int difficulty; std::int64_t tick; bool rivalLaunches; };
+  for (const Case& c : {Case{1, 0, true}, Case{2, 0, true}, Case{0, 0, false},
+                        Case{0, 20, true}, Case{0, 40, false}}) {
+    // The rival's big garrison faces an empty neutral planet it will take.
+    MatchState state = MakeState(1, {{0, 0, 1, 0, 0}, {500, 0, 0, 0, 1}, {570, 0, 2, 100, 0}},
+                                 c.difficulty);
+    state.tick = c.tick;
+    CommitTurn(state);
+    bool launched = false;
+    for (const Fleet& fleet : state.fleets) {
+      launched = launched || (fleet.owner == 2 && fleet.launchTick == c.tick);
+    }
+    EXPECT_EQ(launched, c.rivalLaunches) << "difficulty " << c.difficulty << " tick " << c.tick;
+    EXPECT_EQ(state.turnCountdown, 20);
+  }
+}
+
 TEST(CommitTurnTest, KeepsEarlierTurnsAndThePlayersOrders) {
   MatchState state = MakeState(1, {{0, 0, 1, 30, 0}, {700, 0, 0, 4, 0}, {1400, 0, 2, 0, 0}});
   state.tick = 20;
