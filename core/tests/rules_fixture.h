@@ -12,7 +12,7 @@
 
 namespace velmora::testing {
 
-struct PlanetSpec {
+struct PlanetRow {
   int x;
   int y;
   int owner;
@@ -20,19 +20,19 @@ struct PlanetSpec {
   int size;
 };
 
-inline std::vector<Planet> MakePlanets(std::initializer_list<PlanetSpec> specs) {
+inline std::vector<Planet> MakePlanets(std::initializer_list<PlanetRow> rows) {
   std::vector<Planet> planets;
   int index = 0;
-  for (const PlanetSpec& spec : specs) {
-    planets.push_back(Planet{"P" + std::to_string(index++), spec.x, spec.y, spec.owner,
-                             spec.ships, spec.size});
+  for (const PlanetRow& row : rows) {
+    planets.push_back(Planet{"P" + std::to_string(index++), row.x, row.y, row.owner,
+                             row.ships, row.size});
   }
   return planets;
 }
 
-inline MatchState MakeState(int turnBased, std::initializer_list<PlanetSpec> specs,
+inline MatchState MakeState(int turnBased, std::initializer_list<PlanetRow> rows,
                             int difficulty = 1) {
-  return ConstructMatchState(turnBased, MakePlanets(specs), difficulty);
+  return ConstructMatchState(turnBased, MakePlanets(rows), difficulty);
 }
 
 inline Fleet MakeFleet(int owner, std::size_t source, std::size_t destination, int ships,
