@@ -22,16 +22,21 @@ constexpr std::size_t kMaxLineBytes = velmora::kMaxExplicitCodeLength + 1;
 std::optional<std::string> ReadFirstLine() {
   std::string line;
   bool readAnything = false;
+  bool endedByLineFeed = false;
   for (int c = std::getc(stdin); c != EOF; c = std::getc(stdin)) {
     readAnything = true;
-    if (c == '\n') break;
+    if (c == '\n') {
+      endedByLineFeed = true;
+      break;
+    }
     // A NUL would cut the code short of what was sent: not a valid code.
     if (c == '\0') return std::nullopt;
     if (line.size() == kMaxLineBytes) return std::nullopt;
     line.push_back(static_cast<char>(c));
   }
   if (!readAnything || std::ferror(stdin)) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Text-mode input drops the carriage return of a CR LF line end only.
+  if (endedByLineFeed && !line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
 
