@@ -1,0 +1,13 @@
+#pragma once
+// The input hook on the game window: mouse buttons, moves, the wheel, focus
+// and minimising become pointer events through the tracker.
+
+namespace velmora {
+
+// window is the windowing layer's handle (raylib's GetWindowHandle). The
+// library's own callbacks keep receiving buttons and moves, but not the
+// wheel, which reaches the game only as pointer events. False when there is
+// no window.
+bool InstallPointerHook(void* window);
+
+}  // namespace velmora

@@ -1,0 +1,163 @@
+#include "app/startup_log.h"
+
+#include <raylib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "app/message_box.h"
+#include "storage/data_folder.h"
+
+namespace velmora {
+namespace {
+
+struct StartupLogState {
+  std::FILE* file = nullptr;
+  std::filesystem::path path;
+  std::string firstProblem;
+};
+
+StartupLogState& State() {
+  static StartupLogState state;
+  return state;
+}
+
+void WriteLine(std::string_view line) {
+  StartupLogState& state = State();
+  if (state.file != nullptr) {
+    std::fwrite(line.data(), 1, line.size(), state.file);
+    std::fputc('\n', state.file);
+    std::fflush(state.file);
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void CloseLog() {
+  StartupLogState& state = State();
+  if (state.file != nullptr) std::fclose(state.file);
+  state.file = nullptr;
+}
+
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// A text that is not valid UTF-8 adds nothing to the box.
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (!IsContinuationByte(static_cast<unsigned char>(text[i + k]))) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string_view ConvertibleOrEmpty(std::string_view text) {
+  return IsValidUtf8(text) ? text : std::string_view();
+}
+
+}  // namespace
+
+std::string BuiltPlatformName() {
+#if defined(__x86_64__)
+  const char* cpu = "x86_64";
+#elif defined(__aarch64__)
+  const char* cpu = "arm64";
+#elif defined(__i386__)
+  const char* cpu = "x86";
+#elif defined(__arm__)
+  const char* cpu = "arm";
+#elif defined(__riscv)
+  const char* cpu = "riscv64";
+#else
+  const char* cpu = "unknown";
+#endif
+  return std::string("Linux ") + cpu;
+}
+
+std::string_view CutAtCharacterBoundary(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  std::size_t end = maxBytes;
+  // Back off over the continuation bytes of a character that does not fit.
+  while (end > 0 && IsContinuationByte(static_cast<unsigned char>(text[end]))) --end;
+  return text.substr(0, end);
+}
+
+void OpenStartupLog(std::string_view version) {
+  StartupLogState& state = State();
+  CloseLog();
+  state.path = DataPath("startup.log");
+  if (!state.path.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(state.path.parent_path(), error);
+    if (!error) state.file = std::fopen(state.path.c_str(), "w");
+  }
+  WriteLine(std::string("Velmora ") + std::string(version));
+  WriteLine(BuiltPlatformName());
+}
+
+void WriteStartupLogLine(const char* format, va_list arguments, bool isProblem) {
+  // A few bytes past the limit show whether the cut falls inside a
+  // character, which is then left out whole.
+  char buffer[kMaxStartupLogLine + 5] = {};
+  int length = format != nullptr ? std::vsnprintf(buffer, sizeof(buffer), format, arguments) : 0;
+  std::size_t formatted = length < 0 ? 0 : std::min<std::size_t>(length, sizeof(buffer) - 1);
+  std::string_view line =
+      CutAtCharacterBoundary(std::string_view(buffer, formatted), kMaxStartupLogLine);
+  StartupLogState& state = State();
+  if (isProblem && state.firstProblem.empty()) state.firstProblem = std::string(line);
+  WriteLine(line);
+}
+
+void HandleRaylibLog(int level, const char* format, va_list arguments) {
+  WriteStartupLogLine(format, arguments, level >= LOG_WARNING);
+  if (level == LOG_FATAL) std::exit(ShowFatalError("The game could not start its graphics system."));
+}
+
+std::string BuildFatalErrorText(std::string_view message) {
+  const StartupLogState& state = State();
+  std::string text(ConvertibleOrEmpty(message));
+  if (!state.firstProblem.empty()) {
+    text += "\n\n";
+    text += ConvertibleOrEmpty(state.firstProblem);
+  }
+  if (state.file != nullptr) {
+    text += "\n\nStartup details were saved to\n";
+    text += ConvertibleOrEmpty(state.path.string());
+  }
+  return text;
+}
+
+int ShowFatalError(std::string_view message) {
+  WriteLine(message);
+  std::string text = BuildFatalErrorText(message);
+  CloseLog();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+  ShowMessageBox("Velmora", text);
+  return 1;
+}
+
+void FinishStartupLog() {
+  WriteLine("First game frame displayed.");
+  CloseLog();
+}
+
+std::filesystem::path GetStartupLogPath() { return State().path; }
+bool IsStartupLogOpen() { return State().file != nullptr; }
+std::string GetFirstStartupProblem() { return State().firstProblem; }
+
+void ResetStartupLog() {
+  CloseLog();
+  State() = StartupLogState{};
+}
+
+}  // namespace velmora
