@@ -1,0 +1,249 @@
+#include "app/instance_channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// A private runtime folder per test, and a receiver serviced from the test's
+// own process while a second process talks to it.
+class InstanceChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmora-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    runtime_ = pattern;
+    Save("XDG_RUNTIME_DIR", savedRuntime_);
+    Save("VELMORA_LOCAL_WORKSHOP", savedWorkshop_);
+    Save("VELMORA_WORKSHOP_PILOT", savedPilot_);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    unsetenv("VELMORA_LOCAL_WORKSHOP");
+    unsetenv("VELMORA_WORKSHOP_PILOT");
+    receiver_.onText = [this](std::string_view text) {
+      received_.emplace_back(text);
+      return accept_;
+    };
+  }
+
+  void TearDown() override {
+    CloseLinkReceiver(receiver_);
+    Restore("XDG_RUNTIME_DIR", savedRuntime_);
+    Restore("VELMORA_LOCAL_WORKSHOP", savedWorkshop_);
+    Restore("VELMORA_WORKSHOP_PILOT", savedPilot_);
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
+  }
+
+  std::filesystem::path SocketPath() const {
+    return GetInstanceSocketPath(GetInstancePropertyName());
+  }
+
+  // Runs child in a second process while this one services the receiver;
+  // returns the child's exit code.
+  int RunPeer(const std::function<int()>& child) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(child());
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      ServiceLinkReceiver(receiver_, HandoverClockMs());
+      usleep(2000);
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+      }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int ForwardFromPeer(const std::string& text) {
+    std::filesystem::path path = SocketPath();
+    return RunPeer([&] { return SendHandoverText(path, text, kHandoverTimeoutMs) ? 1 : 0; });
+  }
+
+  // Sends raw bytes and returns the answer byte, or -1 when none came.
+  static int RawExchange(const std::filesystem::path& path, const std::string& bytes) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    timeval tv{3, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      close(fd);
+      return -1;
+    }
+    send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    char answer = 0;
+    ssize_t got = recv(fd, &answer, 1, 0);
+    close(fd);
+    return got == 1 ? answer : -1;
+  }
+
+  static std::string Message(const std::string& tag, std::uint32_t length, const std::string& text) {
+    std::string bytes = tag;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>(length >> shift));
+    return bytes + text;
+  }
+
+  std::filesystem::path runtime_;
+  LinkReceiver receiver_;
+  std::vector<std::string> received_;
+  bool accept_ = true;
+
+ private:
+  static void Save(const char* name, std::optional<std::string>& saved) {
+    if (const char* value = std::getenv(name)) saved = value;
+  }
+  static void Restore(const char* name, const std::optional<std::string>& saved) {
+    if (saved) setenv(name, saved->c_str(), 1);
+    else unsetenv(name);
+  }
+  std::optional<std::string> savedRuntime_, savedWorkshop_, savedPilot_;
+};
+
+TEST_F(InstanceChannelTest, PropertyNameFollowsWorkshopMode) {
+  struct Case {
+    const char* workshop;
+    const char* pilot;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {nullptr, "guest", "Velmora.MapReceiver.1"},
+      {"true", "guest", "Velmora.MapReceiver.1"},
+      {"1", "guest", "Velmora.Workshop.Guest"},
+      {"1", "Guest", "Velmora.Workshop.Creator"},
+      {"1", nullptr, "Velmora.Workshop.Creator"},
+  };
+  for (const Case& c : cases) {
+    if (c.workshop) setenv("VELMORA_LOCAL_WORKSHOP", c.workshop, 1);
+    else unsetenv("VELMORA_LOCAL_WORKSHOP");
+    if (c.pilot) setenv("VELMORA_WORKSHOP_PILOT", c.pilot, 1);
+    else unsetenv("VELMORA_WORKSHOP_PILOT");
+    EXPECT_EQ(GetInstancePropertyName(), c.expected);
+  }
+}
+
+TEST_F(InstanceChannelTest, SocketFolderMustBePrivate) {
+  std::filesystem::path folder = GetInstanceSocketFolder();
+  ASSERT_EQ(folder, runtime_ / "velmora");
+  struct stat info{};
+  ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(SocketPath(), folder / "Velmora.MapReceiver.1.sock");
+
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(GetInstanceSocketFolder().empty());
+  EXPECT_TRUE(SocketPath().empty());
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory_symlink("/tmp", folder);
+  EXPECT_TRUE(GetInstanceSocketFolder().empty());
+}
+
+TEST_F(InstanceChannelTest, ForwardedTextIsReceivedAndAccepted) {
+  ASSERT_TRUE(OpenLinkReceiver(receiver_, SocketPath()));
+  EXPECT_EQ(ForwardFromPeer("velmora://friend/12345678"), 1);
+  ASSERT_EQ(received_.size(), 1u);
+  EXPECT_EQ(received_[0], "velmora://friend/12345678");
+
+  std::string longest(kMaxHandoverText, 'x');
+  EXPECT_EQ(ForwardFromPeer(longest), 1);
+  ASSERT_EQ(received_.size(), 2u);
+  EXPECT_EQ(received_[1], longest);
+}
+
+TEST_F(InstanceChannelTest, RefusedOversizedOrMalformedMessagesAnswerZero) {
+  ASSERT_TRUE(OpenLinkReceiver(receiver_, SocketPath()));
+  accept_ = false;
+  EXPECT_EQ(ForwardFromPeer("not a link"), 0);
+  EXPECT_EQ(received_.size(), 1u);
+  accept_ = true;
+
+  std::filesystem::path path = SocketPath();
+  EXPECT_EQ(ForwardFromPeer(std::string(kMaxHandoverText + 1, 'x')), 0);  // sender refuses
+  int tooLong = RunPeer([&] {
+    return RawExchange(path, Message("VMM1", kMaxHandoverText + 1, std::string(3001, 'x')));
+  });
+  int wrongTag = RunPeer([&] { return RawExchange(path, Message("VMM2", 3, "abc")); });
+  int extraBytes = RunPeer([&] { return RawExchange(path, Message("VMM1", 2, "abc")); });
+  EXPECT_EQ(tooLong, '0');
+  EXPECT_EQ(wrongTag, '0');
+  EXPECT_EQ(extraBytes, '0');
+  EXPECT_EQ(received_.size(), 1u);
+}
+
+TEST_F(InstanceChannelTest, NoInstanceOrASilentOneMeansFalse) {
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SendHandoverText(SocketPath(), "velmora://friend/12345678", kHandoverTimeoutMs));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+
+  // Listening but never answering: the sender gives up after its time-out.
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, SocketPath().c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(fd, 4), 0);
+  start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(SendHandoverText(SocketPath(), "velmora://friend/12345678", kHandoverTimeoutMs));
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::milliseconds(1300));
+  EXPECT_LT(took, std::chrono::milliseconds(4000));
+  close(fd);
+}
+
+TEST_F(InstanceChannelTest, StaleSocketIsReplacedButALiveOneIsKept) {
+  std::filesystem::path path = SocketPath();
+  {  // an instance that crashed: its socket file is left behind
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    close(fd);
+  }
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+  ASSERT_TRUE(OpenLinkReceiver(receiver_, path));
+  EXPECT_EQ(ForwardFromPeer("velmora://friend/12345678"), 1);
+
+  LinkReceiver second;
+  EXPECT_FALSE(OpenLinkReceiver(second, path));
+  EXPECT_EQ(ForwardFromPeer("velmora://friend/12345678"), 1);  // the first still answers
+
+  CloseLinkReceiver(receiver_);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+}
+
+TEST_F(InstanceChannelTest, PeerOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run a peer under another user id";
+  ASSERT_TRUE(OpenLinkReceiver(receiver_, SocketPath()));
+  std::filesystem::path path = SocketPath();
+  // Open the folder and socket so the other user gets as far as the
+  // receiver's own check.
+  chmod(runtime_.c_str(), 0755);
+  chmod(path.parent_path().c_str(), 0755);
+  chmod(path.c_str(), 0666);
+  int answer = RunPeer([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 100;
+    return RawExchange(path, Message("VMM1", 25, "velmora://friend/12345678"));
+  });
+  EXPECT_EQ(answer, '0');
+  EXPECT_TRUE(received_.empty());
+}
+
+}  // namespace
+}  // namespace velmora
