@@ -1,0 +1,176 @@
+#include "core/replay_log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/board_text.h"
+#include "core/match_rules.h"
+#include "core/turns.h"
+
+namespace velmora {
+namespace {
+
+// Seat 1 at the left, seat 2 at the right, a neutral planet between them.
+MatchState Board(int turnBased) {
+  std::vector<Planet> planets{{"Sol", 0, 0, 1, 30, 3},
+                              {"Vega", 350, 0, 0, 10, 2},
+                              {"Antares", 700, 0, 2, 30, 3}};
+  return ConstructMatchState(turnBased, std::move(planets), 1);
+}
+
+TEST(ReplayLogTest, SnapshotsRiseAndALaterStateOfOneTickReplacesTheEarlier) {
+  ReplayLog log;
+  MatchState state = Board(0);
+  RecordSnapshot(log, state);
+  EXPECT_EQ(log.turnBased, 0);
+  ASSERT_TRUE(SendFleet(state, 1, 0, 1, 5));
+  RecordSnapshot(log, state);
+  ASSERT_EQ(log.snapshots.size(), 1u);
+  EXPECT_EQ(log.snapshots[0].stateText, WriteStateText(state));
+
+  state.tick = 30;
+  RecordSnapshot(log, state);
+  MatchState earlier = state;
+  earlier.tick = 29;
+  earlier.planets[0].ships = 1;
+  RecordSnapshot(log, earlier);
+  ASSERT_EQ(log.snapshots.size(), 2u);
+  EXPECT_EQ(log.snapshots[1].tick, 30);
+  EXPECT_EQ(log.snapshots[1].stateText, WriteStateText(state));
+}
+
+TEST(ReplayLogTest, RecordStepSnapshotsLaunchesTheHundredsAndTheEnd) {
+  ReplayLog log;
+  MatchState state = Board(0);
+  RecordSnapshot(log, state);
+  const std::vector<Impact> impacts{Impact{2, 2, 1, 4, 0, 3, 0, 1}};
+  for (std::int64_t tick = 1; tick <= 230; ++tick) {
+    state.tick = tick;
+    // A launch inside the step shows as the newest fleet of this tick.
+    if (tick == 57) state.fleets.push_back(Fleet{2, 2, 1, 3, 57, 107});
+    RecordStep(log, state, tick == 3 ? impacts : std::vector<Impact>{});
+  }
+  std::vector<std::int64_t> ticks;
+  for (const Snapshot& snapshot : log.snapshots) ticks.push_back(snapshot.tick);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{0, 57, 100, 200}));
+  EXPECT_EQ(log.impacts, impacts);
+
+  state.tick = 231;
+  state.gameOver = true;
+  RecordStep(log, state, {});
+  EXPECT_EQ(log.snapshots.back().tick, 231);
+
+  ReplayLog turns;
+  MatchState turnState = Board(1);
+  RecordSnapshot(turns, turnState);
+  for (std::int64_t tick = 1; tick <= 200; ++tick) {
+    turnState.tick = tick;
+    RecordStep(turns, turnState, {});
+  }
+  EXPECT_EQ(turns.snapshots.size(), 1u);  // turns are snapshotted at their commit
+  turnState.playerEliminated = true;
+  RecordStep(turns, turnState, {});
+  EXPECT_EQ(turns.snapshots.size(), 2u);
+}
+
+// A real-time log: snapshots at 0 (a fleet in flight) and at 40.
+ReplayLog RealTimeLog(MatchState& live) {
+  ReplayLog log;
+  live = Board(0);
+  live.remote = true;  // no rivals: the log alone decides what moves
+  EXPECT_TRUE(SendFleet(live, 1, 0, 1, 12));
+  RecordSnapshot(log, live);
+  StepMatch(live, 4000);
+  EXPECT_TRUE(SendFleet(live, 2, 2, 1, 20));
+  RecordSnapshot(log, live);
+  return log;
+}
+
+TEST(ReplayLogTest, SeekClampsToTheRecordedRange) {
+  MatchState live;
+  const ReplayLog log = RealTimeLog(live);
+  MatchState state;
+  std::int64_t cached = -1;
+  ASSERT_TRUE(SeekReplayState(log, -50, state, cached));
+  EXPECT_EQ(state.tick, 0);
+  EXPECT_EQ(cached, 0);
+  EXPECT_EQ(WriteStateText(state), log.snapshots[0].stateText);
+  ASSERT_TRUE(SeekReplayState(log, 1000, state, cached));
+  EXPECT_EQ(state.tick, 40);
+  EXPECT_EQ(cached, 1);
+  EXPECT_EQ(WriteStateText(state), WriteStateText(live));
+}
+
+TEST(ReplayLogTest, ForwardSeeksContinueAndBackwardSeeksRebuild) {
+  MatchState live;
+  const ReplayLog log = RealTimeLog(live);
+  MatchState state;
+  std::int64_t cached = -1;
+  ASSERT_TRUE(SeekReplayState(log, 10, state, cached));
+  state.planets[2].name = "Marked";  // the text would not bring this back
+  ASSERT_TRUE(SeekReplayState(log, 30, state, cached));
+  EXPECT_EQ(state.tick, 30);
+  EXPECT_EQ(state.planets[2].name, "Marked");
+  ASSERT_TRUE(SeekReplayState(log, 20, state, cached));
+  EXPECT_EQ(state.tick, 20);
+  EXPECT_EQ(state.planets[2].name, "Antares");
+}
+
+TEST(ReplayLogTest, TurnBasedSeekPlaysWholeTurnsFromTheSnapshot) {
+  ReplayLog log;
+  MatchState live = Board(1);
+  live.remote = true;
+  live.tick = 40;
+  ASSERT_TRUE(SendFleet(live, 1, 0, 2, 25));  // arrives at tick 140
+  RecordSnapshot(log, live);
+  live.tick = 100;
+  RecordSnapshot(log, live);
+
+  MatchState state;
+  std::int64_t cached = -1;
+  ASSERT_TRUE(SeekReplayState(log, 50, state, cached));
+  EXPECT_EQ(state.tick, 50);
+  EXPECT_EQ(state.turnCountdown, 10);
+  ASSERT_TRUE(SeekReplayState(log, 70, state, cached));
+  EXPECT_EQ(state.tick, 70);
+  EXPECT_EQ(state.turnCountdown, 10);  // the turn of 40 ended at 60, the next runs
+  EXPECT_EQ(cached, 0);
+  ASSERT_TRUE(SeekReplayState(log, 100, state, cached));
+  EXPECT_EQ(cached, 1);
+  EXPECT_EQ(state.tick, 100);
+  EXPECT_EQ(state.turnCountdown, 0);
+  EXPECT_EQ(WriteStateText(state), log.snapshots[1].stateText);
+}
+
+TEST(ReplayLogTest, SeekRefusesAnEmptyLogAndStepsAtMostTheLimit) {
+  MatchState state = Board(0);
+  const MatchState before = state;
+  std::int64_t cached = -1;
+  EXPECT_FALSE(SeekReplayState(ReplayLog{}, 10, state, cached));
+  EXPECT_EQ(state, before);
+  EXPECT_EQ(cached, -1);
+
+  ReplayLog far;
+  MatchState board = Board(0);
+  RecordSnapshot(far, board);
+  board.tick = 3 * kMaxSeekTicks;
+  RecordSnapshot(far, board);
+  ASSERT_TRUE(SeekReplayState(far, 2 * kMaxSeekTicks, state, cached));
+  EXPECT_EQ(state.tick, kMaxSeekTicks);
+}
+
+TEST(ReplayLogTest, AnUnreadableSnapshotThrowsAndLeavesTheState) {
+  ReplayLog log;
+  log.turnBased = 0;
+  log.snapshots.push_back(Snapshot{0, "0 0 2 A 0 0 1 1 1 B 9 9 2 1 1 0"});
+  MatchState state = Board(0);
+  const MatchState before = state;
+  std::int64_t cached = -1;
+  EXPECT_THROW(SeekReplayState(log, 0, state, cached), std::runtime_error);
+  EXPECT_EQ(state, before);
+  EXPECT_EQ(cached, -1);
+}
+
+}  // namespace
+}  // namespace velmora
