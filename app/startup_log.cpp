@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/broken_pipe.h"
 #include "app/message_box.h"
 #include "storage/data_folder.h"
 
@@ -91,6 +92,7 @@ std::string_view CutAtCharacterBoundary(std::string_view text, std::size_t maxBy
 }
 
 void OpenStartupLog(std::string_view version) {
+  IgnoreBrokenPipeSignal();
   StartupLogState& state = State();
   CloseLog();
   state.path = DataPath("startup.log");

@@ -1,0 +1,67 @@
+#include "app/link_handover.h"
+
+#include <deque>
+
+#include "app/broken_pipe.h"
+#include "app/instance_channel.h"
+#include "app/link_receiver_state.h"
+#include "app/window_raise.h"
+
+namespace velmora {
+namespace {
+
+std::deque<LinkRequest>& PendingLinks() {
+  static std::deque<LinkRequest> queue;
+  return queue;
+}
+
+void* receivingWindow = nullptr;
+
+}  // namespace
+
+bool QueueReceivedLink(std::string_view text) {
+  std::deque<LinkRequest>& queue = PendingLinks();
+  if (text.size() > kMaxHandoverText || queue.size() >= kMaxPendingLinks) return false;
+  std::optional<LinkRequest> request = ParseLinkText(text);
+  if (!request) return false;
+  queue.push_back(std::move(*request));
+  return true;
+}
+
+std::optional<LinkRequest> PopPendingLink() {
+  std::deque<LinkRequest>& queue = PendingLinks();
+  if (queue.empty()) return std::nullopt;
+  LinkRequest request = std::move(queue.front());
+  queue.pop_front();
+  return request;
+}
+
+std::size_t PendingLinkCount() { return PendingLinks().size(); }
+
+bool ForwardToRunningInstance(const LinkRequest& request) {
+  IgnoreBrokenPipeSignal();
+  std::filesystem::path path = GetInstanceSocketPath(GetInstancePropertyName());
+  if (path.empty()) return false;
+  return SendHandoverText(path, LinkRequestText(request), kHandoverTimeoutMs);
+}
+
+bool InstallLinkReceiver(void* window) {
+  IgnoreBrokenPipeSignal();
+  LinkReceiver& receiver = GetGameLinkReceiver();
+  std::filesystem::path path = GetInstanceSocketPath(GetInstancePropertyName());
+  if (path.empty()) return false;
+  receivingWindow = window;
+  receiver.onText = [](std::string_view text) {
+    if (!QueueReceivedLink(text)) return false;
+    RestoreAndRaiseWindow(receivingWindow);
+    return true;
+  };
+  return OpenLinkReceiver(receiver, path);
+}
+
+void RemoveLinkReceiver() {
+  CloseLinkReceiver(GetGameLinkReceiver());
+  receivingWindow = nullptr;
+}
+
+}  // namespace velmora
