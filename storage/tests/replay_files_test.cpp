@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/board_text.h"
+#include "core/match_rules.h"
+#include "maps/map_generator.h"
 #include "storage/tests/temp_data_folder.h"
 
 namespace velmora {
@@ -122,6 +124,46 @@ TEST_F(ReplayFiles, WrittenListedAndReadBackIntoTheSameLog) {
     EXPECT_EQ(info.lastTick, 100);
     EXPECT_EQ(ReadReplayFile(info.path), expected);
   }
+}
+
+// A real-time match in which seat 1 sends half of every planet it holds to
+// the next planet every 30 ticks, recorded as the game records it.
+ReplayLog RecordPlayedMatch() {
+  MapGenParams params;
+  params.seed = 7;
+  params.planets = 9;
+  params.density = 50;
+  params.rivals = 1;
+  MatchState state = ConstructMatchState(0, GeneratePlanets(params), 1);
+  ReplayLog log;
+  RecordSnapshot(log, state);
+  while (state.tick < 400 && !state.gameOver) {
+    if (state.tick % 30 == 0) {
+      for (std::size_t p = 0; p + 1 < state.planets.size(); ++p) {
+        if (state.planets[p].owner == 1 && state.planets[p].ships > 1) {
+          SendFleet(state, 1, p, p + 1, state.planets[p].ships / 2);
+        }
+      }
+      RecordSnapshot(log, state);
+    }
+    std::vector<Impact> impacts = StepMatch(state, 100);
+    RecordStep(log, state, impacts);
+  }
+  RecordSnapshot(log, state);
+  return log;
+}
+
+TEST_F(ReplayFiles, ARecordedMatchReadsBackIntoTheSameLog) {
+  ReplayLog log = RecordPlayedMatch();
+  ASSERT_GT(log.snapshots.size(), 5u);
+  ASSERT_FALSE(log.impacts.empty());
+  ASSERT_TRUE(WriteReplayFile(log, ReplaysFolder(), "Played", "Sector 00000007", false));
+  std::optional<std::vector<ReplayInfo>> listed = ListReplayFiles(ReplaysFolder());
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ((*listed)[0].turnBased, 0);
+  EXPECT_EQ((*listed)[0].lastTick, log.snapshots.back().tick);
+  EXPECT_EQ(ReadReplayFile((*listed)[0].path), log);
 }
 
 TEST_F(ReplayFiles, ListingIsNewestFirstAndTakesOnlyReadableVmrFiles) {
