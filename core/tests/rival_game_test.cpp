@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,29 @@ TEST(RivalGameTest, TurnBasedMatchesPlayToAWinnerTheSameWayEveryTime) {
     const GameRecord first = PlayTurns(start, m.playerDifficulty, 2000);
     ExpectWon(first, m.seats);
     ExpectSameGame(first, PlayTurns(start, m.playerDifficulty, 2000));
+  }
+}
+
+TEST(RivalLimitsTest, HugeGarrisonsAndLateTicksDoNotOverflow) {
+  // Numbers no local game reaches but a board read from text may carry.
+  constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+  for (int difficulty : {kEasy, kMedium, kHard, kVeryHard}) {
+    for (std::int64_t tick : {std::int64_t{1000}, std::numeric_limits<std::int64_t>::max() - 30}) {
+      SCOPED_TRACE(std::to_string(difficulty) + " at " + std::to_string(tick));
+      MatchState state = rival_testing::Board(
+          1, difficulty,
+          {{0, 0, 2, kMost, kMost}, {70, 0, 0, kMost - 1, 7}, {140, 0, 1, kMost, kMost},
+           {0, 70, 2, kMost - 5, 3}, {-2000000000, 2000000000, 2, 40, 1}},
+          tick);
+      state.fleets.push_back(Fleet{1, 2, 0, kMost, tick - 5, tick + 3});
+      state.fleets.push_back(Fleet{2, 3, 2, kMost, tick - 5, tick + 9});
+      for (const Fleet& fleet : PlanRivalTurn(state, 2, difficulty, {})) {
+        EXPECT_GE(fleet.ships, 1);
+        EXPECT_GE(fleet.arriveTick, fleet.launchTick);
+      }
+      RunRival(state, 2, difficulty);
+      for (const Planet& planet : state.planets) EXPECT_GE(planet.ships, 0);
+    }
   }
 }
 
