@@ -45,17 +45,6 @@ std::int64_t DeficitAfter(const std::vector<Fleet>& arrivals, std::int64_t after
   return worst;
 }
 
-std::vector<std::vector<Fleet>> InboundLists(const MatchState& state) {
-  std::vector<std::vector<Fleet>> inbound(state.planets.size());
-  for (const Fleet& fleet : state.fleets) {
-    if (fleet.destination < inbound.size()) inbound[fleet.destination].push_back(fleet);
-  }
-  for (std::vector<Fleet>& list : inbound) {
-    std::stable_sort(list.begin(), list.end(), ArrivesEarlier);
-  }
-  return inbound;
-}
-
 // Ships each planet of the seat can give away while keeping at least 2 and
 // enough to outlast the attacks already on their way; 0 elsewhere.
 std::vector<std::int64_t> SpareShips(const MatchState& state, int seat,
@@ -80,6 +69,17 @@ double TargetWeight(const Planet& target, int seat) {
 
 bool ArrivesEarlier(const Fleet& a, const Fleet& b) { return a.arriveTick < b.arriveTick; }
 
+std::vector<std::vector<Fleet>> InboundByArrival(const MatchState& state) {
+  std::vector<std::vector<Fleet>> inbound(state.planets.size());
+  for (const Fleet& fleet : state.fleets) {
+    if (fleet.destination < inbound.size()) inbound[fleet.destination].push_back(fleet);
+  }
+  for (std::vector<Fleet>& list : inbound) {
+    std::stable_sort(list.begin(), list.end(), ArrivesEarlier);
+  }
+  return inbound;
+}
+
 Planet ForecastPlanet(Planet planet, std::int64_t from, std::int64_t to,
                       const std::vector<Fleet>& arrivals) {
   ForecastInPlace(planet, from, to, arrivals);
@@ -89,7 +89,7 @@ Planet ForecastPlanet(Planet planet, std::int64_t from, std::int64_t to,
 HardPlan PlanHardSends(const MatchState& state, int seat) {
   const std::int64_t now = state.tick;
   const std::size_t n = state.planets.size();
-  const std::vector<std::vector<Fleet>> inbound = InboundLists(state);
+  const std::vector<std::vector<Fleet>> inbound = InboundByArrival(state);
   const std::vector<std::int64_t> spare = SpareShips(state, seat, inbound);
 
   // Travel rows of the planets that can send at all, in index order.

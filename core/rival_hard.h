@@ -21,6 +21,10 @@ struct HardPlan {
 // so that fleets landing together keep their launch order.
 bool ArrivesEarlier(const Fleet& a, const Fleet& b);
 
+// For every planet, the fleets flying to it in fleet-list order, stably
+// sorted by landing tick.
+std::vector<std::vector<Fleet>> InboundByArrival(const MatchState& state);
+
 // The planet as a fleet landing at `to` will find it: the given arrivals
 // (sorted by landing tick) land in order and the owner's production between
 // them is added. Production at `to` itself comes after such a landing and is

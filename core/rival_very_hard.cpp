@@ -107,17 +107,6 @@ void EvaluateSource(const Network& net, const float* features, const std::uint8_
   for (std::size_t entry = 1; entry < actions; ++entry) row[entry] *= share;
 }
 
-// Fleets flying to each planet, in fleet-list order, stably sorted by
-// landing tick.
-std::vector<std::vector<Fleet>> InboundByArrival(const MatchState& state) {
-  std::vector<std::vector<Fleet>> inbound(state.planets.size());
-  for (const Fleet& fleet : state.fleets) {
-    if (fleet.destination < inbound.size()) inbound[fleet.destination].push_back(fleet);
-  }
-  for (std::vector<Fleet>& list : inbound) std::stable_sort(list.begin(), list.end(), ArrivesEarlier);
-  return inbound;
-}
-
 struct TargetForecast {
   std::int32_t owner = 0;
   std::int32_t ships = 0;
