@@ -68,11 +68,14 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
   SendAll(fd, reply);
 }
 
-inline void StartResponder(LoopbackResponder& responder) {
+inline void StartResponder(LoopbackResponder& responder, int port = 0) {
   responder.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const int yes = 1;
+  setsockopt(responder.listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   bind(responder.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   listen(responder.listenFd, 16);
   socklen_t size = sizeof address;
