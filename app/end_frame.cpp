@@ -46,8 +46,7 @@ void EndFrame() {
   KeepFrameRateCap();
   int waitMs = TakeNextFrameWaitMs();
   ServiceGameLinkReceiver();
-  void* window = GetWindowHandle();
-  if (waitMs > 0 || IsWindowMinimized()) WaitForWindowEvent(window, waitMs);
+  if (waitMs > 0 || IsWindowMinimized()) WaitForWindowEvent(waitMs);
   PollInputEvents();
 }
 

@@ -15,8 +15,6 @@ std::deque<LinkRequest>& PendingLinks() {
   return queue;
 }
 
-void* receivingWindow = nullptr;
-
 }  // namespace
 
 bool QueueReceivedLink(std::string_view text) {
@@ -45,15 +43,14 @@ bool ForwardToRunningInstance(const LinkRequest& request) {
   return SendHandoverText(path, LinkRequestText(request), kHandoverTimeoutMs);
 }
 
-bool InstallLinkReceiver(void* window) {
+bool InstallLinkReceiver() {
   IgnoreBrokenPipeSignal();
   LinkReceiver& receiver = GetGameLinkReceiver();
   std::filesystem::path path = GetInstanceSocketPath(GetInstancePropertyName());
   if (path.empty()) return false;
-  receivingWindow = window;
   receiver.onText = [](std::string_view text) {
     if (!QueueReceivedLink(text)) return false;
-    RestoreAndRaiseWindow(receivingWindow);
+    RestoreAndRaiseWindow();
     return true;
   };
   return OpenLinkReceiver(receiver, path);
@@ -61,7 +58,6 @@ bool InstallLinkReceiver(void* window) {
 
 void RemoveLinkReceiver() {
   CloseLinkReceiver(GetGameLinkReceiver());
-  receivingWindow = nullptr;
 }
 
 }  // namespace velmora

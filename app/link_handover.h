@@ -16,11 +16,11 @@ inline constexpr std::size_t kMaxPendingLinks = 16;
 // request; the sender waits at most 1500 ms.
 bool ForwardToRunningInstance(const LinkRequest& request);
 
-// Starts the receiver for the game window (window: raylib's
-// GetWindowHandle). A received link that parses is queued, and the window
-// restores itself if minimised and comes to the front. False when the socket
-// cannot be made or another instance already receives.
-bool InstallLinkReceiver(void* window);
+// Starts the receiver for the game window. A received link that parses is
+// queued, and the window restores itself if minimised and comes to the
+// front. False when the socket cannot be made or another instance already
+// receives.
+bool InstallLinkReceiver();
 
 // Stops receiving and removes the socket.
 void RemoveLinkReceiver();

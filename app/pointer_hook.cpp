@@ -82,8 +82,8 @@ void OnIconify(GLFWwindow* window, int iconified) {
 
 }  // namespace
 
-bool InstallPointerHook(void* handle) {
-  auto* window = static_cast<GLFWwindow*>(handle);
+bool InstallPointerHook() {
+  GLFWwindow* window = glfwGetCurrentContext();
   if (window == nullptr) return false;
   GLFWmousebuttonfun previousButton = glfwSetMouseButtonCallback(window, OnMouseButton);
   // A second install must not chain the hook to itself.

@@ -4,10 +4,10 @@
 
 namespace velmora {
 
-// window is the windowing layer's handle (raylib's GetWindowHandle). The
-// library's own callbacks keep receiving buttons and moves, but not the
-// wheel, which reaches the game only as pointer events. False when there is
-// no window.
-bool InstallPointerHook(void* window);
+// Hooks the game window (the one whose OpenGL context is current, as
+// raylib's is after InitWindow). The library's own callbacks keep receiving
+// buttons and moves, but not the wheel, which reaches the game only as
+// pointer events. False when there is no window.
+bool InstallPointerHook();
 
 }  // namespace velmora

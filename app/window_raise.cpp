@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-void RestoreAndRaiseWindow(void* handle) {
-  auto* window = static_cast<GLFWwindow*>(handle);
+void RestoreAndRaiseWindow() {
+  GLFWwindow* window = glfwGetCurrentContext();
   if (window == nullptr) return;
   if (glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE) glfwRestoreWindow(window);
   glfwShowWindow(window);

@@ -4,11 +4,11 @@
 
 namespace velmora {
 
-// Waits at most ms milliseconds for window input; true when it was woken by
+// Waits on the game window (the one whose OpenGL context is current) at most ms milliseconds for window input; true when it was woken by
 // an event. While the window is minimised it keeps waiting past ms until the
 // X server sends something, answering hand-overs meanwhile. Events are only
 // read into Xlib's queue here, never dispatched, so the next input poll sees
 // every key press, character and click that arrived during the wait.
-bool WaitForWindowEvent(void* window, int ms);
+bool WaitForWindowEvent(int ms);
 
 }  // namespace velmora

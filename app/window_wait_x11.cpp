@@ -31,8 +31,8 @@ bool IsMinimised(GLFWwindow* window) {
 
 }  // namespace
 
-bool WaitForWindowEvent(void* handle, int ms) {
-  auto* window = static_cast<GLFWwindow*>(handle);
+bool WaitForWindowEvent(int ms) {
+  GLFWwindow* window = glfwGetCurrentContext();
   Display* display = window != nullptr ? glfwGetX11Display() : nullptr;
   if (display == nullptr) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
