@@ -113,7 +113,6 @@ std::optional<std::vector<MapDefinition>> ListSavedMaps() {
   };
   std::vector<Found> found;
   for (; entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-    if (error) return std::nullopt;
     if (entry->path().extension() != kMapExtension) continue;
     std::optional<MapDefinition> map = ReadMapFile(entry->path());
     if (!map) continue;
