@@ -46,6 +46,10 @@ struct Transfer {
   bool overflow = false;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool resolved = false;
+  bool connected = false;
+  std::chrono::steady_clock::time_point lastActivity;
+  curl_off_t lastSent = 0;
+  curl_off_t lastReceived = 0;
 };
 
 size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
@@ -72,26 +76,45 @@ curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
   return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-int CheckResolveTime(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* transfer = static_cast<const Transfer*>(user);
-  if (transfer->resolved) return 0;
-  const auto elapsed = std::chrono::steady_clock::now() - transfer->start;
-  return elapsed > std::chrono::milliseconds(kResolveTimeoutMs) ? 1 : 0;
+// Marks the connection as made; from here on the send and receive
+// time-outs count.
+int MarkConnected(void* user, char*, char*, int, int) {
+  auto* transfer = static_cast<Transfer*>(user);
+  transfer->connected = true;
+  transfer->lastActivity = std::chrono::steady_clock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
+// Resolution must end within its own limit; once connected, the transfer
+// fails when no byte has moved either way for the send/receive limit.
+int CheckProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const auto now = std::chrono::steady_clock::now();
+  if (!transfer->resolved)
+    return now - transfer->start > std::chrono::milliseconds(kResolveTimeoutMs) ? 1 : 0;
+  if (!transfer->connected) return 0;
+  if (received != transfer->lastReceived || sent != transfer->lastSent) {
+    transfer->lastReceived = received;
+    transfer->lastSent = sent;
+    transfer->lastActivity = now;
+    return 0;
+  }
+  return now - transfer->lastActivity > std::chrono::seconds(kSendReceiveTimeoutS) ? 1 : 0;
 }
 
 [[noreturn]] void Fail(const char* message) { throw std::runtime_error(message); }
 
 bool SetTimeouts(CURL* handle, Transfer& transfer) {
-  // Resolution has its own limit through the progress check; libcurl's
-  // connect limit spans resolution and connection, so it gets both shares.
-  // Sending and receiving fail after 5 s without a byte moving.
+  // libcurl's connect limit spans resolution and connection (and the TLS
+  // handshake), so it gets both shares; the progress check holds the
+  // resolution to its own share and the transfer to the idle limit.
   return curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
                           kResolveTimeoutMs + kConnectTimeoutMs) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, kSendReceiveTimeoutS) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckResolveTime) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckProgress) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &MarkConnected) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_PREREQDATA, &transfer) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK;
 }

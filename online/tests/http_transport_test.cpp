@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,15 @@ TEST_F(TransportTest, OnlyStatus200Succeeds) {
 TEST_F(TransportTest, GarbageInsteadOfHttpFails) {
   Answer("NOT HTTP AT ALL", "");
   EXPECT_NE(FailureOf("POLL x"), "no failure");
+}
+
+TEST_F(TransportTest, ASilentServerTimesOutInsteadOfHanging) {
+  responder.silent = true;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(FailureOf("POLL x"), kRequestFailed);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(4));
+  EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
 TEST(TransportFailure, NobodyListeningIsAConnectionFailure) {

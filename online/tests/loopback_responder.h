@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@ struct LoopbackResponder {
   std::string extraHeaders;
   std::string body;
   bool sendLength = true;   // false: end the body by closing the connection
+  bool silent = false;      // true: read the request, never answer
   std::string lastRequest;  // head and body of the last request
   int requests = 0;
 };
@@ -58,7 +60,12 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
   if (!ReadUntilComplete(fd, request)) return;
   std::string reply;
   {
-    std::lock_guard<std::mutex> guard(responder.lock);
+    std::unique_lock<std::mutex> guard(responder.lock);
+    if (responder.silent) {
+      guard.unlock();
+      while (!responder.stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
+    }
     responder.lastRequest = request;
     ++responder.requests;
     reply = responder.statusLine + "\r\n" + responder.extraHeaders;
