@@ -59,11 +59,117 @@ Bounds LargeJitterXBounds(const MapLayout& layout, std::size_t index, int x) {
   return Bounds{-5, w - 5};
 }
 
+// The points by grid squares of 68 units, small enough that two points in one
+// square are always closer than 97: each square holds at most one point that
+// keeps the spacing, so the test of a try reads the 5 x 5 squares around it
+// instead of every point, with the same answer. Squares hold the position of
+// their point (or one far away), so the test reads no other memory. A point
+// that finds its square taken (the starting cells are not spaced for this) or
+// lies off the covered area (x may drift past the map's edges) goes to an
+// overflow list that every test reads in full.
+struct SpacingGrid {
+  static constexpr int kSide = 68;  // 2 * 67² < 97²
+  static constexpr std::int32_t kEmpty = -(1 << 28);
+  static constexpr long long kOverflow = -1;
+
+  const std::vector<MapPoint>* points = nullptr;
+  std::vector<MapPoint> squares;  // column-major, kEmpty when free
+  std::vector<long long> squareOf;
+  std::vector<std::size_t> overflow;
+  int originX = 0;
+  int originY = 0;
+  int cols = 0;
+  int rows = 0;
+};
+
+long long FloorSquare(long long offset) {
+  const int side = SpacingGrid::kSide;
+  return offset >= 0 ? offset / side : -((-offset + side - 1) / side);
+}
+
+// The square of (x, y), or kOverflow off the grid.
+long long SquareAt(const SpacingGrid& grid, int x, int y) {
+  const long long col = FloorSquare(static_cast<long long>(x) - grid.originX);
+  const long long row = FloorSquare(static_cast<long long>(y) - grid.originY);
+  if (col < 0 || col >= grid.cols || row < 0 || row >= grid.rows) return SpacingGrid::kOverflow;
+  return col * grid.rows + row;
+}
+
+void InsertPoint(SpacingGrid& grid, std::size_t index) {
+  const MapPoint& p = (*grid.points)[index];
+  const long long square = SquareAt(grid, p.x, p.y);
+  if (square != SpacingGrid::kOverflow &&
+      grid.squares[static_cast<std::size_t>(square)].x == SpacingGrid::kEmpty) {
+    grid.squares[static_cast<std::size_t>(square)] = p;
+    grid.squareOf[index] = square;
+  } else {
+    grid.overflow.push_back(index);
+    grid.squareOf[index] = SpacingGrid::kOverflow;
+  }
+}
+
+void RemovePoint(SpacingGrid& grid, std::size_t index) {
+  const long long square = grid.squareOf[index];
+  if (square == SpacingGrid::kOverflow) {
+    grid.overflow.erase(std::find(grid.overflow.begin(), grid.overflow.end(), index));
+  } else {
+    grid.squares[static_cast<std::size_t>(square)] = MapPoint{SpacingGrid::kEmpty, SpacingGrid::kEmpty};
+  }
+}
+
+SpacingGrid MakeSpacingGrid(const MapLayout& layout, const std::vector<MapPoint>& points) {
+  SpacingGrid grid;
+  grid.points = &points;
+  // The x window of every try stays within 42 of an earlier position, so
+  // after 96 passes no point can be more than 96 * 42 units off the area; two
+  // more squares on every side keep every test's block on the grid.
+  const int margin = kLargeJitterPasses * 42 + 4 * SpacingGrid::kSide;
+  grid.originX = -5 - margin;
+  grid.originY = 76 - 4 * SpacingGrid::kSide;
+  grid.cols = (layout.width + 2 * margin) / SpacingGrid::kSide + 1;
+  grid.rows = (layout.height + 8 * SpacingGrid::kSide) / SpacingGrid::kSide + 1;
+  grid.squares.assign(static_cast<std::size_t>(grid.cols) * static_cast<std::size_t>(grid.rows),
+                      MapPoint{SpacingGrid::kEmpty, SpacingGrid::kEmpty});
+  grid.squareOf.assign(points.size(), SpacingGrid::kOverflow);
+  for (std::size_t i = 0; i < points.size(); ++i) InsertPoint(grid, i);
+  return grid;
+}
+
+// The point being moved must be out of the grid while its try is tested.
+bool KeepsGridSpacing(const SpacingGrid& grid, int x, int y) {
+  for (std::size_t i : grid.overflow) {
+    const MapPoint& p = (*grid.points)[i];
+    if (SquaredDistance(x, y, p.x, p.y) < kMinSquaredSpacing) return false;
+  }
+  const long long col = FloorSquare(static_cast<long long>(x) - grid.originX);
+  const long long row = FloorSquare(static_cast<long long>(y) - grid.originY);
+  // Points closer than 97 lie at most two squares away in each direction.
+  if (col >= 2 && col + 2 < grid.cols && row >= 2 && row + 2 < grid.rows) {
+    const MapPoint* block = &grid.squares[static_cast<std::size_t>((col - 2) * grid.rows + row - 2)];
+    for (int dc = 0; dc < 5; ++dc) {
+      const MapPoint* column = block + static_cast<std::ptrdiff_t>(dc) * grid.rows;
+      for (int dr = 0; dr < 5; ++dr) {
+        if (SquaredDistance(x, y, column[dr].x, column[dr].y) < kMinSquaredSpacing) return false;
+      }
+    }
+    return true;
+  }
+  // Near or past the grid's edge, which the tries do not reach by the margin.
+  for (long long c = std::max(col - 2, 0LL); c <= std::min(col + 2, grid.cols - 1LL); ++c) {
+    for (long long r = std::max(row - 2, 0LL); r <= std::min(row + 2, grid.rows - 1LL); ++r) {
+      const MapPoint& p = grid.squares[static_cast<std::size_t>(c * grid.rows + r)];
+      if (SquaredDistance(x, y, p.x, p.y) < kMinSquaredSpacing) return false;
+    }
+  }
+  return true;
+}
+
 // Large maps: repeated tries over the whole area every fourth pass and near
 // the point in between; a try is kept only when it keeps the spacing.
 void JitterLargeMap(const MapLayout& layout, std::vector<MapPoint>& points, std::mt19937& engine) {
   const int yTop = 76;
   const int yBottom = layout.height + 76;
+  SpacingGrid grid = MakeSpacingGrid(layout, points);
   for (int pass = 0; pass < kLargeJitterPasses; ++pass) {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const MapPoint s = points[i];
@@ -77,7 +183,9 @@ void JitterLargeMap(const MapLayout& layout, std::vector<MapPoint>& points, std:
       }
       const int x = RandomInRange(engine, bx.lo, bx.hi);
       const int y = RandomInRange(engine, by.lo, by.hi);
-      if (KeepsSpacing(points, i, x, y)) points[i] = MapPoint{x, y};
+      RemovePoint(grid, i);
+      if (KeepsGridSpacing(grid, x, y)) points[i] = MapPoint{x, y};
+      InsertPoint(grid, i);
     }
   }
 }
@@ -205,12 +313,13 @@ void PlaceCrowns(std::vector<Planet>& planets, int crowns) {
 std::int32_t RandomInRange(std::mt19937& engine, std::int32_t lo, std::int32_t hi) {
   const std::uint32_t range =
       static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1u;
-  // (2^32 - range) mod range, in 32-bit unsigned arithmetic.
-  const std::uint32_t threshold = (0u - range) % range;
-  std::uint32_t r = 0;
-  do {
-    r = static_cast<std::uint32_t>(engine());
-  } while (r < threshold);
+  std::uint32_t r = static_cast<std::uint32_t>(engine());
+  // Outputs below (2^32 - range) mod range are drawn again. That threshold is
+  // below range, so it needs computing only for the rare draw below range.
+  if (r < range) {
+    const std::uint32_t threshold = (0u - range) % range;
+    while (r < threshold) r = static_cast<std::uint32_t>(engine());
+  }
   return static_cast<std::int32_t>(static_cast<std::int64_t>(lo) + (r % range));
 }
 
