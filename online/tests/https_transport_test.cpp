@@ -23,7 +23,9 @@ class HttpsTest : public ::testing::Test {
     fs::create_directories(folder);
   }
   void TearDown() override {
-    velmora::testing::StopTestServer(server);
+    if (server.pid > 0) {
+      EXPECT_TRUE(velmora::testing::StopTestServer(server));
+    }
     fs::remove_all(folder);
   }
 

@@ -54,7 +54,11 @@ class GameServerLoopTest : public ::testing::Test {
     args.insert(args.begin(), {"--port", std::to_string(kLocalServerPort)});
     ASSERT_TRUE(velmora::testing::StartTestServer(server, args));
   }
-  void TearDown() override { velmora::testing::StopTestServer(server); }
+  void TearDown() override {
+    if (server.pid > 0) {
+      EXPECT_TRUE(velmora::testing::StopTestServer(server));
+    }
+  }
 
   LocalMode local;
   velmora::testing::TestServerProcess server;
@@ -213,6 +217,45 @@ TEST_F(GameServerLoopTest, PrivateRoomFromCreateToRematch) {
   LeaveOnlineSession(guest);
   Exchange(guest, now);
   PumpUntil(host, now, [](const OnlineSession& s) { return s.playersLeft == 1; });
+  DestroyOnlineSession(host);
+  DestroyOnlineSession(guest);
+}
+
+TEST_F(GameServerLoopTest, ServerRefusalsReachTheSession) {
+  StartServer({});
+  OnlineSession stranger = ConstructOnlineSession();
+  StartOnlineSession(stranger, "JOIN", "000000", "Cy");
+  PumpUntil(stranger, now, [](const OnlineSession& s) { return s.status == "closed"; });
+  EXPECT_EQ(stranger.message, "That room is full or no longer available.");
+
+  OnlineSession host = ConstructOnlineSession();
+  StartOnlineSession(host, "CREATE", "random 5 0 50 0 1", "Ann");
+  PumpUntil(host, now, [](const OnlineSession& s) { return s.status == "waiting"; });
+  host.requestQueue.push_back("START " + host.token);  // alone: the button would be off
+  PumpUntil(host, now, [](const OnlineSession& s) { return !s.message.empty(); });
+  EXPECT_EQ(host.message, "Waiting for another player.");
+  EXPECT_EQ(host.status, "waiting");
+
+  OnlineSession guest = ConstructOnlineSession();
+  StartOnlineSession(guest, "JOIN", host.roomCode, "Bo");
+  PumpUntil(guest, now, [](const OnlineSession& s) { return s.status == "waiting"; });
+  guest.requestQueue.push_back("START " + guest.token);
+  PumpUntil(guest, now, [](const OnlineSession& s) { return !s.message.empty(); });
+  EXPECT_EQ(guest.message, "Only the host can start.");
+
+  PumpUntil(host, now, [](const OnlineSession& s) { return s.players == 2; });
+  StartRoomMatch(host);
+  PumpUntil(host, now, [](const OnlineSession& s) { return s.status == "playing"; });
+  host.turnOrders = {{0, 1, 100000}};
+  SendTurnOrders(host);
+  PumpUntil(host, now, [](const OnlineSession& s) { return s.forceRefresh; });
+  EXPECT_EQ(host.message, "Orders rejected. Refreshing the board.");
+  EXPECT_FALSE(host.commandPending);
+  std::optional<MatchUpdate> refreshed =
+      PumpUntil(host, now, [](const OnlineSession& s) { return !s.forceRefresh; });
+  EXPECT_TRUE(refreshed);
+  EXPECT_TRUE(host.turnOrders.empty());
+  DestroyOnlineSession(stranger);
   DestroyOnlineSession(host);
   DestroyOnlineSession(guest);
 }

@@ -51,11 +51,15 @@ inline bool StartTestServer(TestServerProcess& server, const std::vector<std::st
   return true;
 }
 
-inline void StopTestServer(TestServerProcess& server) {
-  if (server.pid <= 0) return;
+// Stops the server; true when it was running and ended cleanly (exit code
+// 0 after SIGTERM, so a crash or a sanitizer report shows here).
+inline bool StopTestServer(TestServerProcess& server) {
+  if (server.pid <= 0) return false;
   kill(server.pid, SIGTERM);
-  waitpid(server.pid, nullptr, 0);
+  int status = 0;
+  waitpid(server.pid, &status, 0);
   server.pid = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace velmora::testing
