@@ -206,3 +206,22 @@ TEST(OnlinePages, MenuAndMatchQueries) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(OnlinePendingLaunches, ShowOnTheBoardBeforeTheServerConfirms) {
+  std::vector<Planet> planets = {{"A", 0, 0, 1, 10, 1}, {"B", 70, 0, 2, 5, 1}, {"C", 0, 70, 0, 5, 1}};
+  MatchState board = ConstructMatchState(0, planets, 1);
+  board.remote = true;
+  OnlineSession session = ConstructOnlineSession();
+  session.pendingLaunches = {{1, 0, 1, 4}, {2, 0, 2, 100}, {3, 0, 2, 6}};
+  ApplyPendingLaunches(session, board);
+  ASSERT_EQ(board.fleets.size(), 2u);  // the launch of 100 ships is refused and skipped
+  EXPECT_EQ(board.fleets[0].destination, 1u);
+  EXPECT_EQ(board.fleets[1].ships, 6);
+  EXPECT_EQ(board.planets[0].ships, 0);
+}
+
+}  // namespace
+}  // namespace velmora
