@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -88,10 +89,37 @@ BENCHMARK(BM_PlanRivalTurn)
     ->ArgNames({"difficulty", "rich"})
     ->Unit(benchmark::kMicrosecond);
 
+// Every planet held with a deep garrison and 1000 fleets in flight: each
+// Hard rival finds something worth securing on most of its passes.
+MatchState CrowdedBoard() {
+  MatchState state = MidGameBoard(0, 2);
+  std::mt19937 draws(1000);
+  for (std::size_t p = 0; p < state.planets.size(); ++p) {
+    state.planets[p].owner = static_cast<int>(p % kSeats) + 1;
+    state.planets[p].ships = 100000;
+  }
+  state.fleets.clear();
+  for (std::int64_t tick = 0; state.fleets.size() < 1000; ++tick) {
+    state.tick = tick;
+    for (int launch = 0; launch < 40 && state.fleets.size() < 1000; ++launch) {
+      const std::size_t source = draws() % kPlanets;
+      const std::size_t target = draws() % kPlanets;
+      SendFleet(state, state.planets[source].owner, source, target, 1);
+    }
+  }
+  // Land nothing yet: the next tick is a rival tick and every fleet is still out.
+  state.tick = 49;
+  for (Fleet& fleet : state.fleets) {
+    fleet.launchTick = std::min<std::int64_t>(fleet.launchTick, 49);
+    fleet.arriveTick = std::max<std::int64_t>(fleet.arriveTick, 51);
+  }
+  return state;
+}
+
 // One real-time tick on which all five Hard rivals move (tick 100: landings,
 // production and the rivals' turn).
 void BM_WorstRealTimeTick(benchmark::State& bench) {
-  const MatchState board = MidGameBoard(0, 2, bench.range(0) != 0);
+  const MatchState board = bench.range(0) == 2 ? CrowdedBoard() : MidGameBoard(0, 2, bench.range(0) != 0);
   std::size_t launched = 0;
   for (auto _ : bench) {
     bench.PauseTiming();
@@ -104,7 +132,7 @@ void BM_WorstRealTimeTick(benchmark::State& bench) {
   bench.SetLabel(std::to_string(board.fleets.size()) + " fleets before the tick, " +
                  std::to_string(launched) + " after");
 }
-BENCHMARK(BM_WorstRealTimeTick)->Arg(0)->Arg(1)->ArgName("rich")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstRealTimeTick)->DenseRange(0, 2)->ArgName("board")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

@@ -9,18 +9,32 @@
 namespace velmora {
 namespace {
 
-// Forecasts in place so that the planner's inner loop can reuse one scratch
-// planet instead of copying names.
+// Stable for small, mostly ordered lists, and free of the temporary buffer
+// that std::stable_sort allocates.
+template <typename T, typename Earlier>
+void InsertionSort(T* first, T* last, Earlier earlier) {
+  for (T* next = first + 1; next < last; ++next) {
+    T moving = *next;
+    T* hole = next;
+    while (hole > first && earlier(moving, *(hole - 1))) {
+      *hole = *(hole - 1);
+      --hole;
+    }
+    *hole = moving;
+  }
+}
+
+template <typename Arrivals>
 void ForecastInPlace(Planet& planet, std::int64_t from, std::int64_t to,
-                     const std::vector<Fleet>& arrivals) {
+                     const Arrivals& arrivals) {
   std::int64_t last = AddTicks(from, 1);
-  for (const Fleet& fleet : arrivals) {
+  for (const auto& fleet : arrivals) {
     if (fleet.arriveTick > to) break;
     if (planet.owner != kNeutralSeat) {
       planet.ships = AddProduction(planet.ships, ProductionTicksBetween(last, fleet.arriveTick),
                                    planet.size);
     }
-    ApplyArrival(planet, fleet.owner, fleet.ships);
+    LandOnForecast(planet.owner, planet.ships, fleet.owner, fleet.ships);
     last = fleet.arriveTick;
   }
   if (planet.owner != kNeutralSeat && to >= last) {
@@ -31,33 +45,75 @@ void ForecastInPlace(Planet& planet, std::int64_t from, std::int64_t to,
 // The garrison a planet must hold to survive the arrivals landing after
 // `after`: the deepest the running balance of friendly and hostile ships,
 // plus the production counted from `last`, falls below zero.
-std::int64_t DeficitAfter(const std::vector<Fleet>& arrivals, std::int64_t after,
-                          std::int64_t last, int seat, std::int32_t size) {
+template <typename Iterator>
+std::int64_t DeficitAfter(Iterator first, Iterator end, std::int64_t after, std::int64_t last,
+                          int seat, std::int32_t size) {
   std::int64_t sum = 0;
   std::int64_t worst = 0;
-  for (const Fleet& fleet : arrivals) {
-    if (fleet.arriveTick <= after) continue;
-    sum += (fleet.owner == seat ? fleet.ships : -static_cast<std::int64_t>(fleet.ships)) +
-           static_cast<std::int64_t>(size) * ProductionTicksBetween(last, fleet.arriveTick);
+  for (; first != end; ++first) {
+    if (first->arriveTick <= after) continue;
+    sum += (first->owner == seat ? first->ships : -static_cast<std::int64_t>(first->ships)) +
+           static_cast<std::int64_t>(size) * ProductionTicksBetween(last, first->arriveTick);
     worst = std::max(worst, -sum);
-    last = fleet.arriveTick;
+    last = first->arriveTick;
   }
   return worst;
 }
 
+bool ArrivalEarlier(const HardArrival& a, const HardArrival& b) {
+  return a.arriveTick < b.arriveTick;
+}
+
+// The fleets flying to each planet, grouped by destination and stably
+// sorted by landing tick (fleet-list order among equal ticks).
+void GatherInbound(const MatchState& state, HardWorkspace& work) {
+  const std::size_t n = state.planets.size();
+  work.inboundStart.assign(n + 1, 0);
+  for (const Fleet& fleet : state.fleets) {
+    if (fleet.destination < n) ++work.inboundStart[fleet.destination + 1];
+  }
+  for (std::size_t p = 0; p < n; ++p) work.inboundStart[p + 1] += work.inboundStart[p];
+  work.inbound.resize(work.inboundStart[n]);
+  work.inboundFill.assign(work.inboundStart.begin(), work.inboundStart.end() - 1);
+  auto place = [&](const Fleet& fleet) {
+    if (fleet.destination >= n) return;
+    work.inbound[work.inboundFill[fleet.destination]++] =
+        HardArrival{fleet.arriveTick, fleet.owner, fleet.ships};
+  };
+  for (const Fleet& fleet : state.fleets) place(fleet);
+  HardArrival* base = work.inbound.data();
+  for (std::size_t p = 0; p < n; ++p) {
+    InsertionSort(base + work.inboundStart[p], base + work.inboundStart[p + 1], ArrivalEarlier);
+  }
+}
+
 // Ships each planet of the seat can give away while keeping at least 2 and
 // enough to outlast the attacks already on their way; 0 elsewhere.
-std::vector<std::int64_t> SpareShips(const MatchState& state, int seat,
-                                     const std::vector<std::vector<Fleet>>& inbound) {
-  std::vector<std::int64_t> spare(state.planets.size(), 0);
+void FindSpareShips(const MatchState& state, int seat, HardWorkspace& work) {
+  work.spare.assign(state.planets.size(), 0);
   for (std::size_t p = 0; p < state.planets.size(); ++p) {
     const Planet& planet = state.planets[p];
     if (planet.owner != seat) continue;
+    const HardArrival* first = work.inbound.data() + work.inboundStart[p];
+    const HardArrival* end = work.inbound.data() + work.inboundStart[p + 1];
     const std::int64_t worst =
-        DeficitAfter(inbound[p], state.tick, AddTicks(state.tick, 1), seat, planet.size);
-    spare[p] = planet.ships - std::max<std::int64_t>(worst, 2);
+        DeficitAfter(first, end, state.tick, AddTicks(state.tick, 1), seat, planet.size);
+    work.spare[p] = planet.ships - std::max<std::int64_t>(worst, 2);
   }
-  return spare;
+}
+
+const int* TravelRow(const MatchState& state, std::size_t source, HardWorkspace& work) {
+  const std::size_t n = state.planets.size();
+  if (work.travel.size() != n * n) {
+    work.travel.assign(n * n, 0);
+    work.travelReady.assign(n, 0);
+  }
+  int* row = work.travel.data() + source * n;
+  if (!work.travelReady[source]) {
+    for (std::size_t g = 0; g < n; ++g) row[g] = GetTravelTicks(state, source, g);
+    work.travelReady[source] = 1;
+  }
+  return row;
 }
 
 double TargetWeight(const Planet& target, int seat) {
@@ -87,26 +143,21 @@ Planet ForecastPlanet(Planet planet, std::int64_t from, std::int64_t to,
 }
 
 HardPlan PlanHardSends(const MatchState& state, int seat) {
+  HardWorkspace workspace;
+  return PlanHardSends(state, seat, workspace);
+}
+
+HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& work) {
   const std::int64_t now = state.tick;
   const std::size_t n = state.planets.size();
-  const std::vector<std::vector<Fleet>> inbound = InboundByArrival(state);
-  const std::vector<std::int64_t> spare = SpareShips(state, seat, inbound);
-
-  // Travel rows of the planets that can send at all, in index order.
-  std::vector<std::size_t> senders;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (spare[i] > 0) senders.push_back(i);
-  }
-  std::vector<int> travel(senders.size() * n);
-  for (std::size_t k = 0; k < senders.size(); ++k) {
-    for (std::size_t g = 0; g < n; ++g) travel[k * n + g] = GetTravelTicks(state, senders[k], g);
-  }
+  GatherInbound(state, work);
+  FindSpareShips(state, seat, work);
 
   HardPlan best;
-  std::vector<Fleet> arrivals;
-  std::vector<Fleet> candidates;
-  std::vector<Fleet> plan;
-  Planet scratch;
+  std::vector<HardArrival>& arrivals = work.arrivals;
+  std::vector<Fleet>& candidates = work.candidates;
+  std::vector<Fleet>& plan = work.plan;
+  Planet scratch;  // no name: forecasts copy only the numbers
   auto forecast = [&](const Planet& target, std::int64_t to) -> const Planet& {
     scratch.owner = target.owner;
     scratch.ships = target.ships;
@@ -117,25 +168,28 @@ HardPlan PlanHardSends(const MatchState& state, int seat) {
 
   for (std::size_t g = 0; g < n; ++g) {
     const Planet& target = state.planets[g];
-    arrivals.assign(inbound[g].begin(), inbound[g].end());
+    arrivals.assign(work.inbound.begin() + static_cast<std::ptrdiff_t>(work.inboundStart[g]),
+                    work.inbound.begin() + static_cast<std::ptrdiff_t>(work.inboundStart[g + 1]));
     const std::int64_t settled = arrivals.empty() ? now : arrivals.back().arriveTick;
     if (forecast(target, settled).owner == seat) continue;
 
     candidates.clear();
-    for (std::size_t k = 0; k < senders.size(); ++k) {
-      const std::size_t i = senders[k];
-      if (i == g) continue;
-      candidates.push_back(Fleet{seat, i, g, static_cast<std::int32_t>(spare[i]), now,
-                                 AddTicks(now, travel[k * n + g])});
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i == g || work.spare[i] <= 0) continue;
+      candidates.push_back(Fleet{seat, i, g, static_cast<std::int32_t>(work.spare[i]), now,
+                                 AddTicks(now, TravelRow(state, i, work)[g])});
     }
-    std::stable_sort(candidates.begin(), candidates.end(), ArrivesEarlier);
+    if (!candidates.empty()) {
+      InsertionSort(candidates.data(), candidates.data() + candidates.size(), ArrivesEarlier);
+    }
 
     plan.clear();
     std::int64_t committed = 0;
     for (Fleet candidate : candidates) {
       const Planet& found = forecast(target, candidate.arriveTick);
-      const std::int64_t later = DeficitAfter(arrivals, candidate.arriveTick,
-                                                candidate.arriveTick, seat, target.size);
+      const std::int64_t later = DeficitAfter(arrivals.begin(), arrivals.end(),
+                                              candidate.arriveTick, candidate.arriveTick, seat,
+                                              target.size);
       const std::int64_t need = found.owner == seat
                                     ? std::max<std::int64_t>(later - found.ships, 0)
                                     : found.ships + std::max<std::int64_t>(later, 1);
@@ -159,11 +213,27 @@ HardPlan PlanHardSends(const MatchState& state, int seat) {
         break;
       }
       // Later candidates must count this one as already on its way.
-      auto place = std::upper_bound(arrivals.begin(), arrivals.end(), candidate, ArrivesEarlier);
-      arrivals.insert(place, candidate);
+      const HardArrival own{candidate.arriveTick, seat, candidate.ships};
+      arrivals.insert(std::upper_bound(arrivals.begin(), arrivals.end(), own, ArrivalEarlier),
+                      own);
     }
   }
   return best;
+}
+
+void RunHardRival(MatchState& state, int seat) {
+  // Each pass plans again on the board the previous pass changed, so one move
+  // can secure several targets; the pass limit bounds a move whose sends are
+  // all refused.
+  HardWorkspace workspace;
+  const std::size_t passes = state.planets.size();
+  for (std::size_t pass = 0; pass < passes; ++pass) {
+    const HardPlan plan = PlanHardSends(state, seat, workspace);
+    if (plan.sends.empty()) return;
+    for (const Fleet& send : plan.sends) {
+      SendFleet(state, seat, send.source, send.destination, send.ships);
+    }
+  }
 }
 
 }  // namespace velmora

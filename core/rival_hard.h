@@ -32,7 +32,34 @@ std::vector<std::vector<Fleet>> InboundByArrival(const MatchState& state);
 Planet ForecastPlanet(Planet planet, std::int64_t from, std::int64_t to,
                       const std::vector<Fleet>& arrivals);
 
+// One fleet as the forecasts see it.
+struct HardArrival {
+  std::int64_t arriveTick = 0;
+  std::int32_t owner = 0;
+  std::int32_t ships = 0;
+};
+
+// Working storage of one rival move, reused by its passes so that the
+// planner's loops do not allocate. Travel rows are filled on first use; they
+// stay valid for one board, whose planets never move.
+struct HardWorkspace {
+  std::vector<std::size_t> inboundStart;  // per planet, into `inbound`; one past the end last
+  std::vector<HardArrival> inbound;
+  std::vector<std::size_t> inboundFill;
+  std::vector<std::int64_t> spare;
+  std::vector<int> travel;        // n x n, row by source
+  std::vector<char> travelReady;  // per source row
+  std::vector<HardArrival> arrivals;
+  std::vector<Fleet> candidates;
+  std::vector<Fleet> plan;
+};
+
 // Chooses the best target and the sends that secure it.
 HardPlan PlanHardSends(const MatchState& state, int seat);
+HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& workspace);
+
+// Real-time move: plans and launches again on the changed board until a
+// plan comes back empty, at most once per planet.
+void RunHardRival(MatchState& state, int seat);
 
 }  // namespace velmora

@@ -14,20 +14,6 @@ namespace {
 constexpr int kHard = 2;
 constexpr int kVeryHard = 3;
 
-// Each pass plans again on the board the previous pass changed, so one move
-// can secure several targets; the pass limit bounds a move whose sends are
-// all refused.
-void RunHardRival(MatchState& state, int seat) {
-  const std::size_t passes = state.planets.size();
-  for (std::size_t pass = 0; pass < passes; ++pass) {
-    const HardPlan plan = PlanHardSends(state, seat);
-    if (plan.sends.empty()) return;
-    for (const Fleet& send : plan.sends) {
-      SendFleet(state, seat, send.source, send.destination, send.ships);
-    }
-  }
-}
-
 }  // namespace
 
 void RunRival(MatchState& state, int seat, int difficulty) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/match_rules.h"
 #include "core/rivals.h"
 #include "core/tests/rival_boards.h"
@@ -37,6 +39,21 @@ TEST(ForecastPlanetTest, SameTickArrivalsLandInListOrder) {
   const Planet found = ForecastPlanet(planet, 0, 5, arrivals);
   EXPECT_EQ(found.owner, 3);
   EXPECT_EQ(found.ships, 3);
+}
+
+TEST(ForecastPlanetTest, LandsExactlyAsTheRulesDo) {
+  constexpr int kMost = std::numeric_limits<std::int32_t>::max();
+  struct Case { int owner; int ships; int attacker; int arriving; };
+  for (const Case& c : {Case{2, 5, 2, 3}, Case{2, 5, 3, 5}, Case{2, 5, 3, 6}, Case{0, 0, 3, 1},
+                        Case{0, 0, 3, 0}, Case{2, kMost, 2, kMost}, Case{2, kMost - 1, 2, 1},
+                        Case{0, 0, 4, kMost}, Case{2, kMost, 3, kMost}}) {
+    Planet ruled{"P", 0, 0, c.owner, c.ships, 1};
+    ApplyArrival(ruled, c.attacker, c.arriving);
+    const Planet forecast = ForecastPlanet(Planet{"P", 0, 0, c.owner, c.ships, 1}, 0, 5,
+                                           {Fleet{c.attacker, 1, 0, c.arriving, 0, 5}});
+    EXPECT_EQ(forecast, ruled) << c.owner << " " << c.ships << " " << c.attacker << " "
+                               << c.arriving;
+  }
 }
 
 TEST(PlanHardSendsTest, SendsWhatTheTargetNeedsPlusAMarginOnOwnedPlanets) {
