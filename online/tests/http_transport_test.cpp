@@ -87,6 +87,12 @@ TEST_F(TransportTest, OnlyStatus200Succeeds) {
   EXPECT_EQ(responder.requests, 4);  // the redirect was not followed
 }
 
+TEST_F(TransportTest, BodyCutShortIsAnInvalidResponse) {
+  responder.sendLength = false;
+  Answer("HTTP/1.1 200 OK", "OK 1 1", "Content-Length: 500\r\n");
+  EXPECT_EQ(FailureOf("POLL x"), kInvalidResponse);
+}
+
 TEST_F(TransportTest, GarbageInsteadOfHttpFails) {
   Answer("NOT HTTP AT ALL", "");
   EXPECT_NE(FailureOf("POLL x"), "no failure");
