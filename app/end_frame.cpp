@@ -7,6 +7,7 @@
 
 #include "app/frame_wait.h"
 #include "app/link_receiver_state.h"
+#include "app/touch_input.h"
 #include "app/window_wait.h"
 
 namespace velmora {
@@ -47,6 +48,7 @@ void EndFrame() {
   int waitMs = TakeNextFrameWaitMs();
   ServiceGameLinkReceiver();
   if (waitMs > 0 || IsWindowMinimized()) WaitForWindowEvent(waitMs);
+  ReadTouchInput();
   PollInputEvents();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/pointer_events.h"
 #include "app/pointer_tracker.h"
+#include "app/touch_input.h"
 
 namespace velmora {
 namespace {
@@ -93,6 +94,8 @@ bool InstallPointerHook() {
   glfwSetScrollCallback(window, OnScroll);
   chained.focus = glfwSetWindowFocusCallback(window, OnFocus);
   chained.iconify = glfwSetWindowIconifyCallback(window, OnIconify);
+  // Touch is optional: without it the mouse still works.
+  InstallTouchInput();
   return true;
 }
 

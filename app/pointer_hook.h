@@ -4,7 +4,8 @@
 
 namespace velmora {
 
-// Hooks the game window (the one whose OpenGL context is current, as
+// Hooks the game window, touch contacts included where the X server offers
+// them, (the one whose OpenGL context is current, as
 // raylib's is after InitWindow). The library's own callbacks keep receiving
 // buttons and moves, but not the wheel, which reaches the game only as
 // pointer events. False when there is no window.

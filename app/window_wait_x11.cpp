@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/link_receiver_state.h"
+#include "app/touch_input.h"
 
 namespace velmora {
 namespace {
@@ -43,7 +44,7 @@ bool WaitForWindowEvent(int ms) {
   std::vector<int> receiverFds;
   while (true) {
     XFlush(display);
-    if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
+    if (XEventsQueued(display, QueuedAfterReading) > 0 || TouchInputPending()) return true;
     // A link accepted from another instance ends the wait so the frame loop
     // can show it; the window also raises itself, which brings events.
     if (ServiceGameLinkReceiver() > 0) return true;
@@ -54,6 +55,7 @@ bool WaitForWindowEvent(int ms) {
     fds.assign(1, pollfd{ConnectionNumber(display), POLLIN, 0});
     receiverFds.clear();
     AppendGameLinkReceiverFds(receiverFds);
+    if (TouchInputFd() >= 0) receiverFds.push_back(TouchInputFd());
     for (int fd : receiverFds) fds.push_back(pollfd{fd, POLLIN, 0});
     int ready = poll(fds.data(), fds.size(), timeout);
     if (ready < 0 && errno != EINTR) return false;
