@@ -129,5 +129,15 @@ TEST(RunRivalHardTest, PlansAgainAfterEachLaunchedPlan) {
   EXPECT_EQ(state.planets[0].ships, 28);
 }
 
+TEST(RunRivalHardTest, StopsAfterOnePassPerPlanetWhenEverySendIsRefused) {
+  // A finished match refuses every launch, so each pass finds the same plan.
+  MatchState state = Board(0, kHard, {{0, 0, 2, 40, 1}, {70, 0, 0, 5, 3}, kFarPlayer});
+  ASSERT_FALSE(PlanHardSends(state, 2).sends.empty());
+  state.gameOver = true;
+  const MatchState before = state;
+  RunRival(state, 2, kHard);
+  EXPECT_EQ(state, before);
+}
+
 }  // namespace
 }  // namespace velmora
