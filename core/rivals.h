@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-// Real-time move of one rival seat on the live state.
+// Real-time move of one rival seat on the live state: 0 Easy, 1 Medium,
+// 2 Hard, 3 Very Hard. Very Hard throws std::invalid_argument on a board of
+// more than 60 planets.
 void RunRival(MatchState& state, int seat, int difficulty);
 
 // The seat's launches for this turn, planned on a private copy: the given
