@@ -135,9 +135,11 @@ SpacingGrid MakeSpacingGrid(const MapLayout& layout, const std::vector<MapPoint>
   return grid;
 }
 
-// The point being moved must be out of the grid while its try is tested.
-bool KeepsGridSpacing(const SpacingGrid& grid, int x, int y) {
+// Whether (x, y) keeps the spacing to every point but `self`, which is not in
+// any grid square.
+bool KeepsSpacingOutside(const SpacingGrid& grid, std::size_t self, int x, int y) {
   for (std::size_t i : grid.overflow) {
+    if (i == self) continue;
     const MapPoint& p = (*grid.points)[i];
     if (SquaredDistance(x, y, p.x, p.y) < kMinSquaredSpacing) return false;
   }
@@ -164,6 +166,20 @@ bool KeepsGridSpacing(const SpacingGrid& grid, int x, int y) {
   return true;
 }
 
+// Whether (x, y) keeps the spacing to every point but `self`.
+bool KeepsGridSpacing(SpacingGrid& grid, std::size_t self, int x, int y) {
+  const long long ownSquare = grid.squareOf[self];
+  if (ownSquare == SpacingGrid::kOverflow) return KeepsSpacingOutside(grid, self, x, y);
+  // Blank the point's own square for the test instead of moving it out and
+  // back in: most tries are refused.
+  MapPoint& square = grid.squares[static_cast<std::size_t>(ownSquare)];
+  const MapPoint own = square;
+  square = MapPoint{SpacingGrid::kEmpty, SpacingGrid::kEmpty};
+  const bool keeps = KeepsSpacingOutside(grid, self, x, y);
+  square = own;
+  return keeps;
+}
+
 // Large maps: repeated tries over the whole area every fourth pass and near
 // the point in between; a try is kept only when it keeps the spacing.
 void JitterLargeMap(const MapLayout& layout, std::vector<MapPoint>& points, std::mt19937& engine) {
@@ -183,9 +199,11 @@ void JitterLargeMap(const MapLayout& layout, std::vector<MapPoint>& points, std:
       }
       const int x = RandomInRange(engine, bx.lo, bx.hi);
       const int y = RandomInRange(engine, by.lo, by.hi);
-      RemovePoint(grid, i);
-      if (KeepsGridSpacing(grid, x, y)) points[i] = MapPoint{x, y};
-      InsertPoint(grid, i);
+      if (KeepsGridSpacing(grid, i, x, y)) {
+        RemovePoint(grid, i);
+        points[i] = MapPoint{x, y};
+        InsertPoint(grid, i);
+      }
     }
   }
 }
