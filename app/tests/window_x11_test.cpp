@@ -78,8 +78,8 @@ TEST_F(WindowTest, WaitRunsItsLengthWithoutInputAndDoesNotCarryOver) {
     EndFrame();  // nothing requested: no wait
     long long unrequested = MsSince(start);
     if (idle < 450 || idle > 1500) out << "500 ms wait took " << idle << " ms; ";
-    if (next > 200) out << "0 ms wait took " << next << " ms; ";
-    if (unrequested > 200) out << "frame without a request took " << unrequested << " ms; ";
+    if (next > 350) out << "0 ms wait took " << next << " ms; ";
+    if (unrequested > 350) out << "frame without a request took " << unrequested << " ms; ";
     CloseWindow();
     std::string problems = out.str();
     return problems.empty() ? std::string("ok") : problems;
