@@ -1,1 +1,28 @@
 # velmora_fuzz_target(<name> DEPS <libraries>) for each reader.
+
+# Match core: board and impact texts, and the field scanner under them.
+velmora_fuzz_target(state_text DEPS velmora_core)
+velmora_fuzz_target(impact_text DEPS velmora_core)
+velmora_fuzz_target(text_fields DEPS velmora_core)
+
+# Maps: map codes, map links, and the checker's expansion.
+velmora_fuzz_target(map_code DEPS velmora_mapcodes)
+velmora_fuzz_target(map_link DEPS velmora_maps)
+add_library(velmora_fuzz_mapcheck STATIC ${PROJECT_SOURCE_DIR}/tools/mapcheck/expand_map_code.cpp)
+target_link_libraries(velmora_fuzz_mapcheck PUBLIC velmora_mapcodes)
+velmora_fuzz_target(mapcheck DEPS velmora_fuzz_mapcheck)
+
+# Application shell: friend links, launch arguments and hand-over texts, and
+# the receiver's socket messages.
+velmora_fuzz_target(friend_link DEPS velmora_app)
+velmora_fuzz_target(link_request DEPS velmora_app)
+velmora_fuzz_target(handover DEPS velmora_app)
+
+# Storage: pilot key, pending scores, saved maps, replay files.
+velmora_fuzz_target(pilot_key DEPS velmora_storage)
+velmora_fuzz_target(pending_score DEPS velmora_storage)
+velmora_fuzz_target(saved_map DEPS velmora_storage)
+velmora_fuzz_target(replay_file DEPS velmora_storage)
+
+# Online: the match reply parser.
+velmora_fuzz_target(match_reply DEPS velmora_online)
