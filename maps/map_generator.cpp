@@ -135,8 +135,8 @@ SpacingGrid MakeSpacingGrid(const MapLayout& layout, const std::vector<MapPoint>
   return grid;
 }
 
-// Whether (x, y) keeps the spacing to every point but `self`, which is not in
-// any grid square.
+// Whether (x, y) keeps the spacing to every point but `self`; a grid square
+// that holds `self` must have been blanked.
 bool KeepsSpacingOutside(const SpacingGrid& grid, std::size_t self, int x, int y) {
   for (std::size_t i : grid.overflow) {
     if (i == self) continue;

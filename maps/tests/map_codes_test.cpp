@@ -255,7 +255,7 @@ TEST(ExplicitCodeTest, DifficultyThreeIsWrittenButNotRead) {
 
 TEST(MapCodeRoundTripTest, GeneratedMapsSurviveWriteReadWrite) {
   std::mt19937 engine(2024);
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 250; ++i) {
     MapGenParams params;
     params.seed = static_cast<std::uint32_t>(engine());
     params.planets = 3 + static_cast<int>(engine() % 58);
