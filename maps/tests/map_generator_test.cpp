@@ -227,6 +227,15 @@ TEST(GeneratePlanetsTest, FurtherRivalsStartFarthestFromEveryOwnedPlanet) {
   for (int seat = 1; seat <= 5; ++seat) EXPECT_EQ(CountOwnedBy(map, seat), 1);
 }
 
+TEST(GeneratePlanetsTest, IsPlacePlanetsOnTheSeededEngine) {
+  std::mt19937 engine(4711);
+  const std::vector<Planet> placed = PlacePlanets(30, engine, 2, 60, 3);
+  EXPECT_EQ(placed, GeneratePlanets(Params(4711, 30, 2, 60, 3)));
+  // The caller's engine has moved on by every draw.
+  std::mt19937 fresh(4711);
+  EXPECT_NE(engine(), fresh());
+}
+
 TEST(MakeGeneratedMapTest, NamesBySeedAndCopiesParametersUnclamped) {
   const MapDefinition map = MakeGeneratedMap(MapGenParams{255, 100, 9, 150, 0, 0, 2});
   EXPECT_EQ(map.name, "Sector 000000FF");
