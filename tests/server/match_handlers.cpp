@@ -237,6 +237,29 @@ std::string Reply(const Room& room, int index) {
   return text;
 }
 
+// Players silent for too long lose their session: they no longer hold up
+// a turn, and their token is answered with "expired".
+void ExpireSilentPlayers(GameServer& server, Room& room, std::int64_t nowMs) {
+  for (std::size_t i = 0; i < room.players.size();) {
+    RoomPlayer& player = room.players[i];
+    if (player.left || nowMs - player.lastSeenMs <= server.options.expireAfterMs) {
+      ++i;
+      continue;
+    }
+    server.roomOfToken.erase(player.token);
+    if (room.status == "waiting") {
+      room.players.erase(room.players.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i == 0) room.status = "closed";
+      continue;
+    }
+    player.left = true;
+    player.ready = false;
+    ++i;
+  }
+  FinishIfOver(room);
+  ResolveTurnIfReady(room);
+}
+
 // The room and seat of a token, or an error reply.
 struct Seated {
   std::shared_ptr<Room> room;
@@ -256,15 +279,17 @@ Seated FindSeat(GameServer& server, const RequestWords& words, std::int64_t nowM
     return seated;
   }
   seated.room = found->second;
+  // The caller's own silence counts first; a caller still in time is seen
+  // now and so outlives the sweep.
+  const int index = FindPlayer(*seated.room, words[1]);
+  if (nowMs - seated.room->players[index].lastSeenMs <= server.options.expireAfterMs)
+    seated.room->players[index].lastSeenMs = nowMs;
+  ExpireSilentPlayers(server, *seated.room, nowMs);
   seated.index = FindPlayer(*seated.room, words[1]);
-  RoomPlayer& player = seated.room->players[seated.index];
-  if (nowMs - player.lastSeenMs > server.options.expireAfterMs) {
-    server.roomOfToken.erase(found);
-    player.left = true;
+  if (seated.index < 0 || seated.room->players[seated.index].left) {
     seated.error = "ERR expired\n";
-    return seated;
+    seated.room = nullptr;
   }
-  player.lastSeenMs = nowMs;
   return seated;
 }
 
