@@ -200,10 +200,12 @@ std::string GetInstancePropertyName() {
 
 std::filesystem::path GetInstanceSocketFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
+  if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime)) {
     std::filesystem::path folder = std::filesystem::path(runtime) / "velmora";
     return EnsurePrivateFolder(folder) ? folder : std::filesystem::path();
   }
+  // No usable runtime folder (unset, missing or shared): every instance of
+  // this user then meets in the same folder of the temporary folder.
   const char* temp = std::getenv("TMPDIR");
   std::filesystem::path base = (temp != nullptr && temp[0] == '/') ? temp : "/tmp";
   std::filesystem::path folder = base / ("velmora-" + std::to_string(geteuid()));

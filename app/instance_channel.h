@@ -25,8 +25,8 @@ inline constexpr int kHandoverTimeoutMs = 1500;
 std::string GetInstancePropertyName();
 
 // The per-user folder that holds the instance sockets, created with mode 0700
-// when missing: "velmora" in $XDG_RUNTIME_DIR, else "velmora-<uid>" in the
-// temporary folder. Empty when the folder cannot be made or is not private to
+// when missing: "velmora" in $XDG_RUNTIME_DIR when that is a folder private
+// to this user, else "velmora-<uid>" in the temporary folder. Empty when the folder cannot be made or is not private to
 // this user (another owner, wider access, a symbolic link).
 std::filesystem::path GetInstanceSocketFolder();
 

@@ -148,6 +148,20 @@ TEST_F(InstanceChannelTest, SocketFolderMustBePrivate) {
 
   chmod(folder.c_str(), 0755);
   EXPECT_TRUE(GetInstanceSocketFolder().empty());
+  chmod(folder.c_str(), 0700);
+
+  // A runtime folder that is missing or shared gives way to the temporary
+  // folder.
+  const char* savedTmp = std::getenv("TMPDIR");
+  std::string tmp = savedTmp ? savedTmp : "";
+  setenv("TMPDIR", runtime_.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (runtime_ / "missing").c_str(), 1);
+  EXPECT_EQ(GetInstanceSocketFolder(), runtime_ / ("velmora-" + std::to_string(geteuid())));
+  if (savedTmp) setenv("TMPDIR", tmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+
+  chmod(folder.c_str(), 0755);
   EXPECT_TRUE(SocketPath().empty());
   std::filesystem::remove(folder);
   std::filesystem::create_directory_symlink("/tmp", folder);
