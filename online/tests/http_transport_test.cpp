@@ -159,6 +159,20 @@ TEST_F(TransportTest, LocalModeIgnoresTheEnvironmentsProxy) {
   EXPECT_EQ(reply, "direct");
 }
 
+TEST_F(TransportTest, NormalModeGoesThroughTheEnvironmentsProxy) {
+  Answer("HTTP/1.1 200 OK", "via proxy");
+  ServerEndpoint endpoint;
+  endpoint.url = "http://127.0.0.1:1/velmora/v1";  // nothing listens there
+  endpoint.useSystemProxy = true;
+  setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(responder.port)).c_str(), 1);
+  unsetenv("no_proxy");
+  unsetenv("NO_PROXY");
+  const std::string reply = PostServerRequestTo(endpoint, "POLL x");
+  unsetenv("http_proxy");
+  EXPECT_EQ(reply, "via proxy");
+  EXPECT_EQ(responder.lastRequest.rfind("POST http://127.0.0.1:1/velmora/v1 ", 0), 0u);
+}
+
 TEST(PostedRequest, PollerYieldsTheSameReplyOrFailureEveryTime) {
   std::promise<std::string> ready;
   PollPostedRequest done{ready.get_future().share()};
