@@ -24,21 +24,27 @@ void InsertionSort(T* first, T* last, Earlier earlier) {
   }
 }
 
+// Production between two ticks counts the multiples of 20 between them, so
+// the walks below keep the previous tick's period instead of dividing twice.
+inline std::int64_t ProductionPeriod(std::int64_t tick) { return (tick - 1) / 20; }
+
 template <typename Arrivals>
 void ForecastInPlace(Planet& planet, std::int64_t from, std::int64_t to,
                      const Arrivals& arrivals) {
   std::int64_t last = AddTicks(from, 1);
+  std::int64_t lastPeriod = ProductionPeriod(last);
   for (const auto& fleet : arrivals) {
     if (fleet.arriveTick > to) break;
+    const std::int64_t period = ProductionPeriod(fleet.arriveTick);
     if (planet.owner != kNeutralSeat) {
-      planet.ships = AddProduction(planet.ships, ProductionTicksBetween(last, fleet.arriveTick),
-                                   planet.size);
+      planet.ships = AddProduction(planet.ships, period - lastPeriod, planet.size);
     }
     LandOnForecast(planet.owner, planet.ships, fleet.owner, fleet.ships);
     last = fleet.arriveTick;
+    lastPeriod = period;
   }
   if (planet.owner != kNeutralSeat && to >= last) {
-    planet.ships = AddProduction(planet.ships, ProductionTicksBetween(last, to), planet.size);
+    planet.ships = AddProduction(planet.ships, ProductionPeriod(to) - lastPeriod, planet.size);
   }
 }
 
@@ -50,12 +56,14 @@ std::int64_t DeficitAfter(Iterator first, Iterator end, std::int64_t after, std:
                           int seat, std::int32_t size) {
   std::int64_t sum = 0;
   std::int64_t worst = 0;
+  std::int64_t lastPeriod = ProductionPeriod(last);
   for (; first != end; ++first) {
     if (first->arriveTick <= after) continue;
+    const std::int64_t period = ProductionPeriod(first->arriveTick);
     sum += (first->owner == seat ? first->ships : -static_cast<std::int64_t>(first->ships)) +
-           static_cast<std::int64_t>(size) * ProductionTicksBetween(last, first->arriveTick);
+           static_cast<std::int64_t>(size) * (period - lastPeriod);
     worst = std::max(worst, -sum);
-    last = first->arriveTick;
+    lastPeriod = period;
   }
   return worst;
 }
@@ -91,6 +99,7 @@ void GatherInbound(const MatchState& state, HardWorkspace& work) {
 // enough to outlast the attacks already on their way; 0 elsewhere.
 void FindSpareShips(const MatchState& state, int seat, HardWorkspace& work) {
   work.spare.assign(state.planets.size(), 0);
+  work.senders.clear();
   for (std::size_t p = 0; p < state.planets.size(); ++p) {
     const Planet& planet = state.planets[p];
     if (planet.owner != seat) continue;
@@ -99,6 +108,7 @@ void FindSpareShips(const MatchState& state, int seat, HardWorkspace& work) {
     const std::int64_t worst =
         DeficitAfter(first, end, state.tick, AddTicks(state.tick, 1), seat, planet.size);
     work.spare[p] = planet.ships - std::max<std::int64_t>(worst, 2);
+    if (work.spare[p] > 0) work.senders.push_back(p);
   }
 }
 
@@ -174,8 +184,8 @@ HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& work) {
     if (forecast(target, settled).owner == seat) continue;
 
     candidates.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-      if (i == g || work.spare[i] <= 0) continue;
+    for (std::size_t i : work.senders) {
+      if (i == g) continue;
       candidates.push_back(Fleet{seat, i, g, static_cast<std::int32_t>(work.spare[i]), now,
                                  AddTicks(now, TravelRow(state, i, work)[g])});
     }

@@ -47,6 +47,7 @@ struct HardWorkspace {
   std::vector<HardArrival> inbound;
   std::vector<std::size_t> inboundFill;
   std::vector<std::int64_t> spare;
+  std::vector<std::size_t> senders;  // planets with spare ships, in index order
   std::vector<int> travel;        // n x n, row by source
   std::vector<char> travelReady;  // per source row
   std::vector<HardArrival> arrivals;
