@@ -1,4 +1,5 @@
 #include "tests/server/game_server.h"
+#include "tests/server/social_handlers.h"
 
 #include <exception>
 #include <sstream>
@@ -10,6 +11,7 @@ GameServer ConstructGameServer(const ServerOptions& options) {
   server.options = options;
   server.random.seed(options.seed);
   RegisterMatchHandlers(server);
+  RegisterSocialHandlers(server);
   return server;
 }
 
