@@ -1,0 +1,135 @@
+// The trainer's pieces against the game's own: its network plays the moves
+// the shipped rival plays, its matches follow the game's turn commit, and
+// the table file reads back bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/match_rules.h"
+#include "core/rival_very_hard.h"
+#include "core/rivals.h"
+#include "core/turns.h"
+#include "tools/train-rival/map_sets.h"
+#include "tools/train-rival/match_play.h"
+#include "tools/train-rival/trainer.h"
+#include "tools/train-rival/weight_file.h"
+
+namespace velmora::train {
+namespace {
+
+TEST(PolicyNetworkTest, ShippedTableGivesTheShippedRivalsMoves) {
+  const PolicyNetwork net = LoadPolicyNetwork(ShippedWeights());
+  for (std::uint32_t map = 0; map < 6; ++map) {
+    MatchState state = SmallMapStart(MapPool::kTraining, map);
+    for (int turn = 0; turn < 12 && !state.gameOver; ++turn) {
+      for (int seat : {1, 2}) {
+        MatchState mine = state;
+        MatchState shipped = state;
+        RunPolicyRival(net, mine, seat);
+        RunVeryHardRival(shipped, seat);
+        ASSERT_EQ(mine, shipped) << "map " << map << " turn " << turn << " seat " << seat;
+      }
+      for (const Fleet& f : PlanRivalTurn(state, 1, kHard, {})) SendFleet(state, 1, f.source, f.destination, f.ships);
+      state.difficulty = kVeryHard;
+      CommitTurn(state);
+      StepMatch(state, 2000);
+    }
+  }
+}
+
+// Seat 1 played by Hard, its orders given before the commit as a player's
+// would be; the commit plans seat 2 at the state's difficulty.
+MatchState PlayThroughCommits(MatchState state, int rivalDifficulty, int turns) {
+  state.difficulty = rivalDifficulty;
+  for (int turn = 0; turn < turns && !state.gameOver && !state.playerEliminated; ++turn) {
+    for (const Fleet& f : PlanRivalTurn(state, 1, kHard, {})) SendFleet(state, 1, f.source, f.destination, f.ships);
+    CommitTurn(state);
+    StepMatch(state, 2000);
+  }
+  return state;
+}
+
+TEST(PlayMatchTest, FollowsTheGamesTurnCommit) {
+  for (std::uint32_t map : {1u, 7u, 12u}) {
+    for (int rival : {kMedium, kHard, kVeryHard}) {
+      const MatchState start = SmallMapStart(MapPool::kHeldOut, map);
+      const MatchOutcome outcome =
+          PlayMatch(start, {SeatPlayer{kHard, nullptr}, SeatPlayer{rival, nullptr}}, 1);
+      const MatchState reference = PlayThroughCommits(start, rival, kTurnLimit);
+      EXPECT_EQ(outcome.winner, reference.gameOver ? reference.winner : 0) << map << " " << rival;
+      EXPECT_EQ(outcome.endTick, reference.tick) << map << " " << rival;
+    }
+  }
+}
+
+TEST(PlayMatchTest, PointsAndShareOfWinsLossesAndTheLimit) {
+  MatchOutcome won{2, 40, 800, 0.9, false};
+  MatchOutcome lost{1, 40, 800, 0.1, true};
+  MatchOutcome running{0, kTurnLimit, 6000, 0.5, false};
+  EXPECT_EQ(MatchPoints(won, 2), 1.0);
+  EXPECT_EQ(MatchPoints(lost, 2), 0.0);
+  EXPECT_EQ(MatchPoints(running, 2), 0.5);
+
+  const MatchState start = SmallMapStart(MapPool::kHeldOut, 3);
+  const MatchOutcome played = PlayMatch(start, {SeatPlayer{kHard, nullptr}, SeatPlayer{kMedium, nullptr}}, 1);
+  EXPECT_GE(played.shipShare, 0.0);
+  EXPECT_LE(played.shipShare, 1.0);
+}
+
+TEST(MapSetsTest, SmallMapsStayInTheirRangeAndThePoolsNeverShareASeed) {
+  for (std::uint32_t i = 0; i < 400; ++i) {
+    const MapGenParams training = SmallMapParams(MapPool::kTraining, i);
+    const MapGenParams heldOut = SmallMapParams(MapPool::kHeldOut, i);
+    for (const MapGenParams& p : {training, heldOut}) {
+      EXPECT_GE(p.planets, 5);
+      EXPECT_LE(p.planets, 15);
+      EXPECT_GE(p.crowns, 0);
+      EXPECT_LE(p.crowns, 2);
+      EXPECT_EQ(p.rivals, 1);
+    }
+    EXPECT_EQ(training.seed >> 31, 0u);
+    EXPECT_EQ(heldOut.seed >> 31, 1u);
+  }
+  EXPECT_EQ(SmallMapParams(MapPool::kHeldOut, 5), SmallMapParams(MapPool::kHeldOut, 5));
+  EXPECT_EQ(AllCampaignLevels().size(), 140u);
+}
+
+TEST(WeightFileTest, WrittenTableReadsBackBitForBitAndBadFilesAreRefused) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("train-rival-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "weights.inc").string();
+  WeightTable table = InitialWeights(7);
+  table[20] = 1e-30f;
+  table[21] = -3.0f;
+  ASSERT_TRUE(WriteWeightFile(path, table, "note line one\nnote line two"));
+  const std::optional<WeightTable> back = ReadWeightFile(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, table);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (IsFrozenWeight(i)) {
+      EXPECT_EQ(table[i], ShippedWeights()[i]) << i;
+    }
+  }
+
+  const std::optional<WeightTable> shipped =
+      ReadWeightFile(std::string(VELMORA_SOURCE_DIR) + "/core/very_hard_weights.inc");
+  ASSERT_TRUE(shipped.has_value());
+  EXPECT_EQ(*shipped, ShippedWeights());
+
+  std::string text = WeightFileText(table, "");
+  for (const std::string& broken : {text.substr(0, text.rfind("\n", text.size() - 2) + 1),
+                                    text + "0.5f,\n", text + "nan,\n", text + "0.5x,\n"}) {
+    std::ofstream(path, std::ios::trunc) << broken;
+    EXPECT_FALSE(ReadWeightFile(path).has_value());
+  }
+  EXPECT_FALSE(ReadWeightFile((folder / "missing.inc").string()).has_value());
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace velmora::train
