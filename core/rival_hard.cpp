@@ -28,24 +28,48 @@ void InsertionSort(T* first, T* last, Earlier earlier) {
 // the walks below keep the previous tick's period instead of dividing twice.
 inline std::int64_t ProductionPeriod(std::int64_t tick) { return (tick - 1) / 20; }
 
-template <typename Arrivals>
-void ForecastInPlace(Planet& planet, std::int64_t from, std::int64_t to,
-                     const Arrivals& arrivals) {
-  std::int64_t last = AddTicks(from, 1);
-  std::int64_t lastPeriod = ProductionPeriod(last);
-  for (const auto& fleet : arrivals) {
-    if (fleet.arriveTick > to) break;
+// A forecast walked forward one arrival at a time. The planner asks it about
+// ever later landing ticks of one target, so each arrival is landed once.
+struct RunningForecast {
+  std::int32_t owner = 0;
+  std::int32_t ships = 0;
+  std::int32_t size = 0;
+  std::int64_t last = 0;        // tick of the last landing, or the start + 1
+  std::int64_t lastPeriod = 0;  // its production period
+  std::size_t next = 0;         // first arrival not landed yet
+};
+
+RunningForecast StartForecast(const Planet& planet, std::int64_t from) {
+  RunningForecast run;
+  run.owner = planet.owner;
+  run.ships = planet.ships;
+  run.size = planet.size;
+  run.last = AddTicks(from, 1);
+  run.lastPeriod = ProductionPeriod(run.last);
+  return run;
+}
+
+// Lands every arrival up to `to`, with the owner's production before each.
+template <typename Arrival>
+void AdvanceForecast(RunningForecast& run, const std::vector<Arrival>& arrivals,
+                     std::int64_t to) {
+  for (; run.next < arrivals.size() && arrivals[run.next].arriveTick <= to; ++run.next) {
+    const Arrival& fleet = arrivals[run.next];
     const std::int64_t period = ProductionPeriod(fleet.arriveTick);
-    if (planet.owner != kNeutralSeat) {
-      planet.ships = AddProduction(planet.ships, period - lastPeriod, planet.size);
+    if (run.owner != kNeutralSeat && period != run.lastPeriod) {
+      run.ships = AddProduction(run.ships, period - run.lastPeriod, run.size);
     }
-    LandOnForecast(planet.owner, planet.ships, fleet.owner, fleet.ships);
-    last = fleet.arriveTick;
-    lastPeriod = period;
+    LandOnForecast(run.owner, run.ships, fleet.owner, fleet.ships);
+    run.last = fleet.arriveTick;
+    run.lastPeriod = period;
   }
-  if (planet.owner != kNeutralSeat && to >= last) {
-    planet.ships = AddProduction(planet.ships, ProductionPeriod(to) - lastPeriod, planet.size);
-  }
+}
+
+// The garrison a landing at `to` meets: the walk so far plus the production
+// after its last landing (production at `to` itself comes after).
+std::int32_t ForecastShipsAt(const RunningForecast& run, std::int64_t to) {
+  if (run.owner == kNeutralSeat || to < run.last) return run.ships;
+  return AddProduction(run.ships, ProductionPeriod(to) - run.lastPeriod, run.size);
 }
 
 // The garrison a planet must hold to survive the arrivals landing after
@@ -148,7 +172,10 @@ std::vector<std::vector<Fleet>> InboundByArrival(const MatchState& state) {
 
 Planet ForecastPlanet(Planet planet, std::int64_t from, std::int64_t to,
                       const std::vector<Fleet>& arrivals) {
-  ForecastInPlace(planet, from, to, arrivals);
+  RunningForecast run = StartForecast(planet, from);
+  AdvanceForecast(run, arrivals, to);
+  planet.owner = run.owner;
+  planet.ships = ForecastShipsAt(run, to);
   return planet;
 }
 
@@ -167,21 +194,15 @@ HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& work) {
   std::vector<HardArrival>& arrivals = work.arrivals;
   std::vector<Fleet>& candidates = work.candidates;
   std::vector<Fleet>& plan = work.plan;
-  Planet scratch;  // no name: forecasts copy only the numbers
-  auto forecast = [&](const Planet& target, std::int64_t to) -> const Planet& {
-    scratch.owner = target.owner;
-    scratch.ships = target.ships;
-    scratch.size = target.size;
-    ForecastInPlace(scratch, now, to, arrivals);
-    return scratch;
-  };
 
   for (std::size_t g = 0; g < n; ++g) {
     const Planet& target = state.planets[g];
     arrivals.assign(work.inbound.begin() + static_cast<std::ptrdiff_t>(work.inboundStart[g]),
                     work.inbound.begin() + static_cast<std::ptrdiff_t>(work.inboundStart[g + 1]));
     const std::int64_t settled = arrivals.empty() ? now : arrivals.back().arriveTick;
-    if (forecast(target, settled).owner == seat) continue;
+    RunningForecast outcome = StartForecast(target, now);
+    AdvanceForecast(outcome, arrivals, settled);
+    if (outcome.owner == seat) continue;
 
     candidates.clear();
     for (std::size_t i : work.senders) {
@@ -193,16 +214,21 @@ HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& work) {
       InsertionSort(candidates.data(), candidates.data() + candidates.size(), ArrivesEarlier);
     }
 
+    // Candidates come in landing order, so one walk serves them all: each
+    // lands what arrives before it, and an uncovered one joins the arrivals
+    // right where the walk stands (after everything landing no later).
+    RunningForecast run = StartForecast(target, now);
     plan.clear();
     std::int64_t committed = 0;
     for (Fleet candidate : candidates) {
-      const Planet& found = forecast(target, candidate.arriveTick);
-      const std::int64_t later = DeficitAfter(arrivals.begin(), arrivals.end(),
-                                              candidate.arriveTick, candidate.arriveTick, seat,
-                                              target.size);
-      const std::int64_t need = found.owner == seat
-                                    ? std::max<std::int64_t>(later - found.ships, 0)
-                                    : found.ships + std::max<std::int64_t>(later, 1);
+      AdvanceForecast(run, arrivals, candidate.arriveTick);
+      const std::int32_t foundShips = ForecastShipsAt(run, candidate.arriveTick);
+      const auto rest = arrivals.begin() + static_cast<std::ptrdiff_t>(run.next);
+      const std::int64_t later = DeficitAfter(rest, arrivals.end(), candidate.arriveTick,
+                                              candidate.arriveTick, seat, target.size);
+      const std::int64_t need = run.owner == seat
+                                    ? std::max<std::int64_t>(later - foundShips, 0)
+                                    : foundShips + std::max<std::int64_t>(later, 1);
       const bool covered = candidate.ships >= need;
       if (need > 0) {
         const std::int64_t margin =
@@ -222,10 +248,7 @@ HardPlan PlanHardSends(const MatchState& state, int seat, HardWorkspace& work) {
         }
         break;
       }
-      // Later candidates must count this one as already on its way.
-      const HardArrival own{candidate.arriveTick, seat, candidate.ships};
-      arrivals.insert(std::upper_bound(arrivals.begin(), arrivals.end(), own, ArrivalEarlier),
-                      own);
+      arrivals.insert(rest, HardArrival{candidate.arriveTick, seat, candidate.ships});
     }
   }
   return best;
