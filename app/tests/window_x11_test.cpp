@@ -67,7 +67,7 @@ bool OpenQuietWindow() {
 
 class WindowTest : public testing::XvfbTest {};
 
-TEST_F(WindowTest, WaitRunsItsLengthWithoutInputAndDoesNotCarryOver) {
+TEST_F(WindowTest, WaitRunsItsLengthWithoutInputAndDoesNotCarryOverAndFramesStayCapped) {
   std::string report = RunWindowScenario([] {
     if (!OpenQuietWindow()) return std::string("window did not open or never went quiet");
     std::ostringstream out;
@@ -77,6 +77,11 @@ TEST_F(WindowTest, WaitRunsItsLengthWithoutInputAndDoesNotCarryOver) {
     Clock::time_point start = Clock::now();
     EndFrame();  // nothing requested: no wait
     long long unrequested = MsSince(start);
+    // Frames without a wait still keep the 60 frames a second cap.
+    start = Clock::now();
+    for (int i = 0; i < 30; ++i) TimedFrame(0);
+    long long thirtyFrames = MsSince(start);
+    if (thirtyFrames < 400) out << "30 frames took only " << thirtyFrames << " ms; ";
     if (idle < 450 || idle > 1500) out << "500 ms wait took " << idle << " ms; ";
     if (next > 350) out << "0 ms wait took " << next << " ms; ";
     if (unrequested > 350) out << "frame without a request took " << unrequested << " ms; ";
