@@ -22,7 +22,7 @@ bool InitGameWindow(int width, int height, const char* title) {
   if (software) SelectSoftwareGl();
   InitWindow(width, height, title);
   if (IsWindowReady() || software) return IsWindowReady();
-  TraceLog(LOG_WARNING, "No accelerated OpenGL context; trying the software renderer.");
+  TraceLog(LOG_WARNING, "The window could not be opened; trying again on the software renderer.");
   SelectSoftwareGl();
   InitWindow(width, height, title);
   return IsWindowReady();

@@ -176,6 +176,20 @@ TEST(SoftwareGlTest, OnlyExactlyOneSelectsTheSoftwareRenderer) {
   EXPECT_FALSE(IsSoftwareGlRequested(nullptr));
 }
 
+TEST(SoftwareGlTest, FailedWindowIsTriedAgainOnTheSoftwareRendererThenReported) {
+  std::string report = testing::RunInChildProcess([] {
+    unsetenv("DISPLAY");
+    unsetenv("VELMORA_SOFTWARE_GL");
+    unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    SetTraceLogLevel(LOG_NONE);
+    if (InitGameWindow(kWindowWidth, kWindowHeight, "Velmora")) return std::string("opened");
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced == nullptr || std::string(forced) != "1") return std::string("not retried");
+    return IsWindowReady() ? std::string("ready") : std::string("ok");
+  });
+  EXPECT_EQ(report, "ok");
+}
+
 TEST_F(WindowTest, SoftwareRendererIsUsedWhenAskedFor) {
   std::string report = RunWindowScenario([] {
     setenv("VELMORA_SOFTWARE_GL", "1", 1);

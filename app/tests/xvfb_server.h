@@ -65,6 +65,35 @@ inline pid_t StartProgram(const std::vector<std::string>& words) {
   return pid;
 }
 
+// Runs body in a child process (so the window library's state and its
+// exit-time leaks stay there) and returns what it reports; the child's
+// report is "ok" when everything held.
+inline std::string RunInChildProcess(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report = body();
+    ssize_t ignored = write(fds[1], report.data(), report.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[512];
+  pollfd wait{fds[0], POLLIN, 0};
+  while (poll(&wait, 1, 30000) > 0) {
+    ssize_t got = read(fds[0], buffer, sizeof(buffer));
+    if (got <= 0) break;
+    report.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return report;
+}
+
 class XvfbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,33 +142,8 @@ class XvfbTest : public ::testing::Test {
     else unsetenv("DISPLAY");
   }
 
-  // Runs body in a child process (so the window library's state and its
-  // exit-time leaks stay there) and returns what it reports; the child's
-  // report is "ok" when everything held.
   static std::string RunWindowScenario(const std::function<std::string()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return "no pipe";
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      std::string report = body();
-      ssize_t ignored = write(fds[1], report.data(), report.size());
-      (void)ignored;
-      _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[512];
-    pollfd wait{fds[0], POLLIN, 0};
-    while (poll(&wait, 1, 30000) > 0) {
-      ssize_t got = read(fds[0], buffer, sizeof(buffer));
-      if (got <= 0) break;
-      report.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return report;
+    return RunInChildProcess(body);
   }
 
   std::string display_;
