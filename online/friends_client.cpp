@@ -1,10 +1,11 @@
 #include "online/friends_client.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
 #include <limits>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -16,36 +17,62 @@ namespace velmora {
 namespace {
 
 
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream stream(line);
-  for (std::string word; stream >> word;) words.push_back(std::move(word));
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The next word at or after `at` (any white space separates words); empty
+// at the end of the text.
+std::string_view NextWord(std::string_view text, std::size_t& at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  const std::size_t start = at;
+  while (at < text.size() && !IsSpace(text[at])) ++at;
+  return text.substr(start, at - start);
+}
+
+// The first words of one line, as many as a list line uses.
+struct LineWords {
+  std::array<std::string_view, 4> word;
+  std::size_t count = 0;
+};
+
+LineWords SplitLine(std::string_view line) {
+  LineWords words;
+  std::size_t at = 0;
+  while (words.count < words.word.size()) {
+    const std::string_view next = NextWord(line, at);
+    if (next.empty()) break;
+    words.word[words.count++] = next;
+  }
   return words;
 }
 
-int ReadPresence(const std::vector<std::string>& words) {
-  if (words.size() < 4) return kPresenceUnknown;
-  if (words[3] == "online") return kPresenceOnline;
-  if (words[3] == "offline") return kPresenceOffline;
+int ReadPresence(const LineWords& words) {
+  if (words.count < 4) return kPresenceUnknown;
+  if (words.word[3] == "online") return kPresenceOnline;
+  if (words.word[3] == "offline") return kPresenceOffline;
   return kPresenceUnknown;
 }
 
 // One line after the PILOT line; lines that are not understood are skipped.
-void ReadListLine(FriendsUi& ui, const std::vector<std::string>& words) {
-  if (words.size() < 3) return;
-  const std::string& kind = words[0];
+void ReadListLine(FriendsUi& ui, const LineWords& words) {
+  if (words.count < 3) return;
+  const std::string_view kind = words.word[0];
+  const std::string_view code = words.word[1];
+  const std::string_view name = words.word[2];
   if (kind == "MAP") {
-    if (words.size() < 4) return;
-    std::optional<MapDefinition> map = ParseMapCode(words[3]);
-    if (map) ui.mail.push_back(MailItem{words[1], words[2], std::move(*map)});
+    if (words.count < 4) return;
+    std::optional<MapDefinition> map = ParseMapCode(words.word[3]);
+    if (map) ui.mail.push_back(MailItem{std::string(code), std::string(name), std::move(*map)});
     return;
   }
   if (kind == "INVITER") {
-    if (ui.screen == kFriendsInvite && words[1] == ui.inviteCode) ui.inviterName = words[2];
+    if (ui.screen == kFriendsInvite && code == ui.inviteCode) ui.inviterName = std::string(name);
     return;
   }
   if (kind == "FRIEND" || kind == "REQUEST" || kind == "PENDING") {
-    ui.rows.push_back(FriendRow{kind, words[1], words[2], ReadPresence(words)});
+    ui.rows.push_back(
+        FriendRow{std::string(kind), std::string(code), std::string(name), ReadPresence(words)});
   }
 }
 
@@ -136,23 +163,31 @@ FriendsUi::Reply RunFriendsRequest(const FriendsTransport& transport, const std:
 }
 
 bool ParseFriendsReply(FriendsUi& ui, const std::string& body, std::int64_t now) {
-  std::istringstream stream(body);
-  std::string first;
-  std::string second;
-  if (!(stream >> first >> second)) return false;
+  const std::string_view text = body;
+  std::size_t at = 0;
+  const std::string_view first = NextWord(text, at);
+  const std::string_view second = NextWord(text, at);
+  if (second.empty()) return false;
   if (first == "ERR") {
-    ui.statusText = GetFriendsErrorMessage(second);
+    ui.statusText = GetFriendsErrorMessage(std::string(second));
     return true;
   }
   if (first != "PILOT") return false;
-  std::string third;
-  if (!(stream >> third)) return false;
-  ui.friendCode = second;
-  ui.pilotName = third;
+  const std::string_view third = NextWord(text, at);
+  if (third.empty()) return false;
+  ui.friendCode = std::string(second);
+  ui.pilotName = std::string(third);
   ui.rows.clear();
   ui.mail.clear();
-  stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  for (std::string line; std::getline(stream, line);) ReadListLine(ui, SplitWords(line));
+  // The rest of the line that holds the name is not read.
+  std::size_t lineStart = text.find('\n', at);
+  while (lineStart != std::string_view::npos) {
+    ++lineStart;
+    const std::size_t lineEnd = text.find('\n', lineStart);
+    const std::size_t length = lineEnd == std::string_view::npos ? text.size() - lineStart : lineEnd - lineStart;
+    ReadListLine(ui, SplitLine(text.substr(lineStart, length)));
+    lineStart = lineEnd;
+  }
 
   ui.lastRefresh = now;
   std::stable_sort(ui.rows.begin(), ui.rows.end(), [](const FriendRow& a, const FriendRow& b) {
