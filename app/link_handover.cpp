@@ -1,5 +1,6 @@
 #include "app/link_handover.h"
 
+#include <cstdlib>
 #include <deque>
 
 #include "app/broken_pipe.h"
@@ -48,6 +49,11 @@ bool InstallLinkReceiver() {
   LinkReceiver& receiver = GetGameLinkReceiver();
   std::filesystem::path path = GetInstanceSocketPath(GetInstancePropertyName());
   if (path.empty()) return false;
+  // The window library gives no notice when the window goes, so the socket
+  // is removed when the program ends normally; after a crash the next
+  // instance replaces the stale one.
+  static bool removalRegistered = false;
+  if (!removalRegistered) removalRegistered = std::atexit(RemoveLinkReceiver) == 0;
   receiver.onText = [](std::string_view text) {
     if (!QueueReceivedLink(text)) return false;
     RestoreAndRaiseWindow();

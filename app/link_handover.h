@@ -22,7 +22,7 @@ bool ForwardToRunningInstance(const LinkRequest& request);
 // receives.
 bool InstallLinkReceiver();
 
-// Stops receiving and removes the socket.
+// Stops receiving and removes the socket; also run when the program exits.
 void RemoveLinkReceiver();
 
 // The receiver's rule for one text: at most 3000 bytes, fewer than 16
