@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/map_code_reference.h"
 #include "maps/map_codes.h"
 #include "maps/map_generator.h"
 
@@ -58,6 +59,31 @@ void CheckMapCode(std::string_view text) {
   VELMORA_FUZZ_CHECK(expanded->rivals == map->rivals);
 }
 
+// The reader against the plain reading of the grammar: the same codes pass,
+// and they give the same map.
+void CheckAgainstReference(std::string_view text) {
+  const std::optional<MapDefinition> map = velmora::ParseMapCode(text);
+  if (const auto params = velmora::fuzz::ReferenceSeedCode(text)) {
+    VELMORA_FUZZ_CHECK(map && map->generated && map->genParams == *params);
+    VELMORA_FUZZ_CHECK(map->name == velmora::fuzz::SectorName(params->seed));
+    VELMORA_FUZZ_CHECK(map->planetCount == params->planets && map->rivals == params->rivals &&
+                       map->crownCount == params->crowns && map->density == params->density &&
+                       map->turnBased == params->turnBased &&
+                       map->difficulty == params->difficulty && map->planets.empty());
+    return;
+  }
+  const std::optional<MapDefinition> expected = velmora::fuzz::ReferenceExplicitCode(text);
+  VELMORA_FUZZ_CHECK(map.has_value() == expected.has_value());
+  if (!expected) return;
+  VELMORA_FUZZ_CHECK(!map->generated && map->name == expected->name &&
+                     map->turnBased == expected->turnBased &&
+                     map->difficulty == expected->difficulty &&
+                     map->planetCount == expected->planetCount &&
+                     map->crownCount == expected->crownCount &&
+                     map->density == expected->density && map->rivals == expected->rivals &&
+                     map->planets == expected->planets);
+}
+
 void CheckNumberAndName(std::string_view text) {
   int number = 12345;
   if (velmora::ParseCodeNumber(text.data(), text.size(), -8192, 8192, number)) {
@@ -95,6 +121,7 @@ void CheckSplit(std::string_view text, char separator) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = velmora::fuzz::AsText(data, size);
   CheckMapCode(text);
+  CheckAgainstReference(text);
   CheckNumberAndName(text);
   CheckSplit(text, '.');
   CheckSplit(text, ',');

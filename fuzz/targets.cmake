@@ -4,6 +4,8 @@
 velmora_fuzz_target(state_text DEPS velmora_core)
 velmora_fuzz_target(impact_text DEPS velmora_core)
 velmora_fuzz_target(text_fields DEPS velmora_core)
+# The rules stepping what those readers accept.
+velmora_fuzz_target(state_step DEPS velmora_core)
 
 # Maps: map codes, map links, and the checker's expansion.
 velmora_fuzz_target(map_code DEPS velmora_mapcodes)
@@ -23,6 +25,7 @@ velmora_fuzz_target(pilot_key DEPS velmora_storage)
 velmora_fuzz_target(pending_score DEPS velmora_storage)
 velmora_fuzz_target(saved_map DEPS velmora_storage)
 velmora_fuzz_target(replay_file DEPS velmora_storage)
+velmora_fuzz_target(replay_seek DEPS velmora_storage)
 
 # Online: the match reply parser.
 velmora_fuzz_target(match_reply DEPS velmora_online)
