@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -55,6 +56,9 @@ struct SocialState {
   std::map<std::string, std::string> keyOfCode;  // friend code -> pilot key
   std::map<std::pair<int, int>, std::map<std::string, BoardEntry>> boards;  // (board, difficulty)
   std::int64_t nextMailId = 1;
+  // Friend codes come from a generator of their own, so that social
+  // requests never shift the room codes and maps of the match handlers.
+  std::mt19937 codes;
 };
 
 using State = std::shared_ptr<SocialState>;
@@ -92,13 +96,13 @@ bool IsFriendCode(const std::string& word) {
 }
 
 // The pilot of a key, made on first sight; null when the server is full.
-Pilot* FindOrAddPilot(GameServer& server, SocialState& state, const std::string& key) {
+Pilot* FindOrAddPilot(SocialState& state, const std::string& key) {
   const auto found = state.pilots.find(key);
   if (found != state.pilots.end()) return &found->second;
   if (state.pilots.size() >= kMaxPilots) return nullptr;
   std::string code;
   do {
-    code = std::to_string(10000000 + server.random() % 90000000);
+    code = std::to_string(10000000 + state.codes() % 90000000);
   } while (state.keyOfCode.count(code) != 0);
   Pilot& pilot = state.pilots[key];
   pilot.code = code;
@@ -180,10 +184,10 @@ std::string SendMap(SocialState& state, Pilot& pilot, const std::string& code,
   return {};
 }
 
-std::string HandleSocial(GameServer& server, SocialState& state, const RequestWords& words,
+std::string HandleSocial(SocialState& state, const RequestWords& words,
                          std::int64_t nowMs) {
   if (words.size() < 3 || !IsToken(words[1])) return "ERR bad_request\n";
-  Pilot* pilot = FindOrAddPilot(server, state, words[1]);
+  Pilot* pilot = FindOrAddPilot(state, words[1]);
   if (pilot == nullptr) return "ERR rate_limit\n";
   pilot->lastSeenMs = nowMs;
   const std::string& command = words[2];
@@ -236,7 +240,7 @@ bool RanksBefore(const BoardEntry& a, const BoardEntry& b) {
   return std::tie(b.level, a.turns, b.ships, a.key) < std::tie(a.level, b.turns, a.ships, b.key);
 }
 
-std::string HandleScore(GameServer& server, SocialState& state, const RequestWords& words) {
+std::string HandleScore(SocialState& state, const RequestWords& words) {
   std::int64_t board = 0, difficulty = 0, level = 0, turns = 0, ships = 0;
   if (words.size() != 7 || !IsToken(words[1]) || !ReadInt64(words[2], 1, 1003, board) ||
       LevelCount(static_cast<int>(board)) == 0 || !ReadInt64(words[3], 0, 3, difficulty) ||
@@ -244,7 +248,7 @@ std::string HandleScore(GameServer& server, SocialState& state, const RequestWor
       !ReadInt64(words[5], 1, INT64_MAX, turns) || !ReadInt64(words[6], 0, INT64_MAX, ships)) {
     return "ERR bad_request\n";
   }
-  if (FindOrAddPilot(server, state, words[1]) == nullptr) return "ERR rate_limit\n";
+  if (FindOrAddPilot(state, words[1]) == nullptr) return "ERR rate_limit\n";
   const BoardEntry entry{words[1], static_cast<int>(level), turns, ships};
   auto& entries = state.boards[{static_cast<int>(board), static_cast<int>(difficulty)}];
   const auto old = entries.find(words[1]);
@@ -295,6 +299,7 @@ std::string HandleBoard(SocialState& state, const RequestWords& words) {
 
 void RegisterSocialHandlers(GameServer& server) {
   const State state = std::make_shared<SocialState>();
+  state->codes.seed(server.options.seed ^ 0x5f3759dfu);
   server.handlers["HELLO"] = [state](GameServer&, const RequestWords& words, std::int64_t nowMs) {
     return HandleHello(*state, words, nowMs);
   };
@@ -302,12 +307,11 @@ void RegisterSocialHandlers(GameServer& server) {
     return words.size() == 2 && IsToken(words[1]) ? std::string("OK\n")
                                                   : std::string("ERR bad_request\n");
   };
-  server.handlers["SOCIAL"] = [state](GameServer& game, const RequestWords& words,
-                                      std::int64_t nowMs) {
-    return HandleSocial(game, *state, words, nowMs);
+  server.handlers["SOCIAL"] = [state](GameServer&, const RequestWords& words, std::int64_t nowMs) {
+    return HandleSocial(*state, words, nowMs);
   };
-  server.handlers["SCORE"] = [state](GameServer& game, const RequestWords& words, std::int64_t) {
-    return HandleScore(game, *state, words);
+  server.handlers["SCORE"] = [state](GameServer&, const RequestWords& words, std::int64_t) {
+    return HandleScore(*state, words);
   };
   server.handlers["BOARD"] = [state](GameServer&, const RequestWords& words, std::int64_t) {
     return HandleBoard(*state, words);
