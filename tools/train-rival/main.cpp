@@ -69,8 +69,13 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       t.maps = static_cast<int>(number);
     } else if (flag == "--medium-maps" && ParseNumber(value, 0, 10000, number)) {
       t.mediumMaps = static_cast<int>(number);
+    } else if (flag == "--crowded-maps" && ParseNumber(value, 0, 10000, number)) {
+      t.crowdedMaps = static_cast<int>(number);
     } else if (flag == "--validation-maps" && ParseNumber(value, 1, 100000, number)) {
       t.validationMaps = static_cast<int>(number);
+    } else if (flag == "--validate-every" && ParseNumber(value, 1, 1000000, number)) {
+      t.validateEvery = static_cast<int>(number);
+    } else if (flag == "--share-weight" && ParseReal(value, t.shareWeight)) {
     } else if (flag == "--sigma" && ParseReal(value, t.sigma)) {
     } else if (flag == "--learning-rate" && ParseReal(value, t.learningRate)) {
     } else {
@@ -85,8 +90,10 @@ std::string TrainingNote(const TrainingOptions& t) {
   char text[400];
   std::snprintf(text, sizeof text,
                 "Training run: seed %u, %d generations of %d antithetic pairs, %d maps a\n"
-                "generation against Hard (%d also against Medium), sigma %g, learning rate %g.",
-                t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.sigma, t.learningRate);
+                "generation against Hard (%d also against Medium) and %d larger many-rival\n"
+                "maps, sigma %g, learning rate %g.",
+                t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.crowdedMaps, t.sigma,
+                t.learningRate);
   return text;
 }
 
@@ -123,8 +130,9 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: velmora-train-rival train [--out FILE] [--generations N] [--pairs N]\n"
-                 "         [--train-maps N] [--medium-maps N] [--validation-maps N] [--sigma X]\n"
-                 "         [--learning-rate X] [--seed N] [--threads N]\n"
+                 "         [--train-maps N] [--medium-maps N] [--crowded-maps N] [--validation-maps N]\n"
+                 "         [--sigma X] [--validate-every N] [--share-weight X] [--learning-rate X]\n"
+                 "         [--seed N] [--threads N]\n"
                  "       velmora-train-rival evaluate [--weights FILE] [--maps N] [--threads N]\n";
     return 2;
   }

@@ -13,6 +13,7 @@ namespace {
 // pools apart even if the streams happened to repeat a value.
 constexpr std::uint32_t kTrainingStream = 0x54524E31u;
 constexpr std::uint32_t kHeldOutStream = 0x484C4431u;
+constexpr std::uint32_t kCrowdedStream = 0x43524431u;
 constexpr std::uint32_t kHeldOutBit = 0x80000000u;
 
 MatchState TurnBasedStart(std::vector<Planet> planets, int difficulty) {
@@ -38,6 +39,18 @@ MapGenParams SmallMapParams(MapPool pool, std::uint32_t index) {
 
 MatchState SmallMapStart(MapPool pool, std::uint32_t index) {
   return TurnBasedStart(GeneratePlanets(SmallMapParams(pool, index)), 3);
+}
+
+MatchState CrowdedMapStart(std::uint32_t index) {
+  std::mt19937 engine(kCrowdedStream ^ (index * 2654435761u));
+  MapGenParams params;
+  params.seed = static_cast<std::uint32_t>(engine()) & ~kHeldOutBit;
+  params.planets = RandomInRange(engine, 8, 40);
+  params.rivals = RandomInRange(engine, 2, 5);
+  params.crowns = RandomInRange(engine, 0, 1);
+  params.density = RandomInRange(engine, 0, 100);
+  params.difficulty = 2;
+  return TurnBasedStart(GeneratePlanets(params), 3);
 }
 
 std::vector<CampaignLevel> AllCampaignLevels() {

@@ -19,6 +19,10 @@ enum class MapPool { kTraining, kHeldOut };
 MapGenParams SmallMapParams(MapPool pool, std::uint32_t index);
 MatchState SmallMapStart(MapPool pool, std::uint32_t index);
 
+// The index-th training map shaped like the campaign's larger levels: 8 to
+// 40 planets, 2 to 5 rivals, at most one crown.
+MatchState CrowdedMapStart(std::uint32_t index);
+
 struct CampaignLevel {
   int universe = 1;
   int level = 1;

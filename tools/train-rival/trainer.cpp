@@ -53,13 +53,30 @@ WeightTable ToTable(const std::vector<double>& values) {
 
 struct GameSpec {
   std::uint32_t map;
-  int seat;        // the network's seat
-  int opponent;    // difficulty of the other seat
+  int seat;        // the network's seat; 0 on a crowded map: the network plays every rival
+  int opponent;    // difficulty of the other seats
   bool validation;
+  bool crowded = false;
 };
+
+// On a crowded map the network plays seat 1 against Hard rivals, or every
+// rival seat against Hard in seat 1; either way seat 1's result decides.
+double PlayCrowdedGame(const PolicyNetwork& net, const GameSpec& game, double shareWeight) {
+  const MatchState start = CrowdedMapStart(game.map);
+  const SeatPlayer mine{kVeryHard, &net};
+  const SeatPlayer other{game.opponent, nullptr};
+  const bool networkFirst = game.seat == 1;
+  std::vector<SeatPlayer> players(static_cast<std::size_t>(start.rivals) + 1, networkFirst ? other : mine);
+  players[0] = networkFirst ? mine : other;
+  const MatchOutcome outcome = PlayMatch(start, players, 1);
+  const double points = MatchPoints(outcome, 1);
+  if (networkFirst) return points + shareWeight * outcome.shipShare;
+  return (1.0 - points) + shareWeight * (1.0 - outcome.shipShare);
+}
 
 double PlayFitnessGame(const PolicyNetwork& net, const GameSpec& game, double shareWeight,
                        bool pointsOnly) {
+  if (game.crowded) return PlayCrowdedGame(net, game, shareWeight);
   const std::uint32_t index = game.validation ? kValidationBase + game.map : game.map;
   const MatchState start = SmallMapStart(MapPool::kTraining, index);
   const SeatPlayer mine{kVeryHard, &net};
@@ -79,6 +96,10 @@ std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int genera
       games.push_back({first + static_cast<std::uint32_t>(m), seat, kHard, false});
       if (m < options.mediumMaps) games.push_back({first + static_cast<std::uint32_t>(m), seat, kMedium, false});
     }
+  }
+  const auto crowdedFirst = static_cast<std::uint32_t>(generation * options.crowdedMaps);
+  for (int m = 0; m < options.crowdedMaps; ++m) {
+    for (int seat : {1, 0}) games.push_back({crowdedFirst + static_cast<std::uint32_t>(m), seat, kHard, false, true});
   }
   return games;
 }

@@ -15,14 +15,15 @@ namespace velmora::train {
 
 struct TrainingOptions {
   std::uint32_t seed = 20261221;
-  int generations = 300;
+  int generations = 500;
   int pairs = 24;           // antithetic pairs per generation
   int maps = 16;            // training maps per generation, played in both seats against Hard
   int mediumMaps = 4;       // of those, also played in both seats against Medium
+  int crowdedMaps = 1;      // larger many-rival maps a generation, played both ways
   int validationMaps = 96;  // training-pool maps kept apart for choosing the best table
   int validateEvery = 10;
-  double sigma = 0.04;
-  double learningRate = 0.02;
+  double sigma = 0.1;
+  double learningRate = 0.05;
   double shareWeight = 0.5;  // weight of the ship-share term in the fitness
   unsigned threads = 1;
 };
