@@ -29,3 +29,7 @@ velmora_fuzz_target(replay_seek DEPS velmora_storage)
 
 # Online: the match reply parser.
 velmora_fuzz_target(match_reply DEPS velmora_online)
+# Online: the hello, leaderboard and friends replies.
+velmora_fuzz_target(hello_reply DEPS velmora_online)
+velmora_fuzz_target(board_reply DEPS velmora_online)
+velmora_fuzz_target(friends_reply DEPS velmora_online)

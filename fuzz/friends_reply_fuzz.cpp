@@ -1,0 +1,94 @@
+// Friends reply parser, on the friends list, the invite screen and the share
+// picker: a reply it does not understand changes nothing; an error reply
+// changes only the status line; a list keeps well-formed rows in kind order
+// and inbox maps whose canonical codes read back to the same maps.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "maps/map_codes.h"
+#include "online/friends_client.h"
+
+namespace {
+
+velmora::FriendsUi MakeUi(int screen) {
+  velmora::FriendsUi ui;
+  ui.screen = screen;
+  ui.pilotKey = "0123456789abcdef0123456789abcdef";
+  ui.friendCode = "11111111";
+  ui.pilotName = "Old";
+  ui.statusText = velmora::kFriendsNoPilotProfile;
+  ui.inviteCode = "12345678";
+  ui.rows = {{"FRIEND", "22222222", "Ann", velmora::kPresenceOnline}};
+  ui.mail.push_back({"m1", "Ann", *velmora::ParseMapCode("VM1-1-7-0-50-1-0-1")});
+  if (screen == velmora::kFriendsShareMapPicker) {
+    ui.sentFromPicker = true;
+    ui.pendingSuccessText = "Map sent to Ann.";
+  }
+  return ui;
+}
+
+std::string MailText(const velmora::FriendsUi& ui) {
+  std::string text;
+  for (const velmora::MailItem& item : ui.mail) {
+    text += item.id + " " + item.from + " " + velmora::WriteMapCode(item.map) + "\n";
+  }
+  return text;
+}
+
+bool SameList(const velmora::FriendsUi& a, const velmora::FriendsUi& b) {
+  return a.rows == b.rows && MailText(a) == MailText(b) && a.friendCode == b.friendCode &&
+         a.pilotName == b.pilotName && a.screen == b.screen && a.inviterName == b.inviterName &&
+         a.toastText == b.toastText;
+}
+
+void CheckList(const velmora::FriendsUi& ui) {
+  VELMORA_FUZZ_CHECK(std::is_sorted(ui.rows.begin(), ui.rows.end(),
+                                    [](const velmora::FriendRow& a, const velmora::FriendRow& b) {
+                                      return velmora::FriendRowOrder(a) < velmora::FriendRowOrder(b);
+                                    }));
+  int requests = 0;
+  for (const velmora::FriendRow& row : ui.rows) {
+    VELMORA_FUZZ_CHECK(row.kind == "FRIEND" || row.kind == "REQUEST" || row.kind == "PENDING");
+    VELMORA_FUZZ_CHECK(!row.code.empty() && !row.name.empty());
+    VELMORA_FUZZ_CHECK(row.presence >= 0 && row.presence <= 2);
+    if (row.kind == "REQUEST") ++requests;
+  }
+  for (const velmora::MailItem& item : ui.mail) {
+    const std::optional<velmora::MapDefinition> back =
+        velmora::ParseMapCode(velmora::WriteMapCode(item.map));
+    VELMORA_FUZZ_CHECK(back && *back == item.map);
+  }
+  VELMORA_FUZZ_CHECK(velmora::CountFriendsBadge(ui) ==
+                     requests + static_cast<int>(ui.mail.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string body(velmora::fuzz::AsText(data, size));
+  for (int screen : {velmora::kFriendsList, velmora::kFriendsInvite,
+                     velmora::kFriendsShareMapPicker}) {
+    velmora::FriendsUi ui = MakeUi(screen);
+    const velmora::FriendsUi before = MakeUi(screen);
+    const bool understood = velmora::ParseFriendsReply(ui, body, 7);
+    if (!understood) {
+      VELMORA_FUZZ_CHECK(SameList(ui, before) && ui.statusText == before.statusText);
+      continue;
+    }
+    std::istringstream words(body);
+    std::string first;
+    words >> first;
+    if (first == "ERR") {
+      VELMORA_FUZZ_CHECK(SameList(ui, before));  // an error answer
+      continue;
+    }
+    CheckList(ui);
+    if (screen != velmora::kFriendsInvite) VELMORA_FUZZ_CHECK(ui.inviterName.empty());
+  }
+  return 0;
+}
