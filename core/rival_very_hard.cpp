@@ -19,6 +19,7 @@ constexpr std::size_t kAmounts = kVeryHardAmounts;
 constexpr float kPerShip = 0.015625f;  // ship counts are scaled by 1/64
 constexpr std::uint32_t kFnvPrime = 16777619u;
 constexpr int kPasses = 2;
+static_assert(kVeryHardFeatures == kVeryHardInputs, "one network input per pair feature");
 
 // The weight table with the two dense layers stored input-major, so that a
 // layer adds one input's products to all 32 units at a time. Every unit
