@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "maps/map_codes.h"
@@ -67,6 +69,63 @@ void CheckList(const velmora::FriendsUi& ui) {
                      requests + static_cast<int>(ui.mail.size()));
 }
 
+// The reply read the plain way its grammar is given: whitespace-separated
+// words through a string stream, the rest of the PILOT line skipped, then
+// line by line. The parser must end in the same state.
+struct ReferenceOutcome {
+  bool understood = false;
+  velmora::FriendsUi ui;
+};
+
+void ReferenceParse(const std::string& body, ReferenceOutcome& out) {
+  velmora::FriendsUi& ui = out.ui;
+  std::istringstream stream(body);
+  std::string first, second, third;
+  if (!(stream >> first >> second)) return;
+  if (first == "ERR") {
+    ui.statusText = velmora::GetFriendsErrorMessage(second);
+    out.understood = true;
+    return;
+  }
+  if (first != "PILOT" || !(stream >> third)) return;
+  ui.friendCode = second;
+  ui.pilotName = third;
+  ui.rows.clear();
+  ui.mail.clear();
+  stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  for (std::string line; std::getline(stream, line);) {
+    std::istringstream lineWords(line);
+    std::vector<std::string> w;
+    for (std::string word; lineWords >> word;) w.push_back(word);
+    if (w.size() < 3) continue;
+    if (w[0] == "MAP") {
+      if (w.size() < 4) continue;
+      if (auto map = velmora::ParseMapCode(w[3])) ui.mail.push_back({w[1], w[2], *map});
+    } else if (w[0] == "INVITER") {
+      if (ui.screen == velmora::kFriendsInvite && w[1] == ui.inviteCode) ui.inviterName = w[2];
+    } else if (w[0] == "FRIEND" || w[0] == "REQUEST" || w[0] == "PENDING") {
+      int presence = velmora::kPresenceUnknown;
+      if (w.size() >= 4 && w[3] == "online") presence = velmora::kPresenceOnline;
+      if (w.size() >= 4 && w[3] == "offline") presence = velmora::kPresenceOffline;
+      ui.rows.push_back({w[0], w[1], w[2], presence});
+    }
+  }
+  std::stable_sort(ui.rows.begin(), ui.rows.end(),
+                   [](const velmora::FriendRow& a, const velmora::FriendRow& b) {
+                     return velmora::FriendRowOrder(a) < velmora::FriendRowOrder(b);
+                   });
+  if (!ui.pendingSuccessText.empty()) {
+    ui.statusText = ui.pendingSuccessText;
+  } else if (ui.statusText == velmora::kFriendsNoPilotProfile) {
+    ui.statusText.clear();
+  }
+  if (ui.sentFromPicker && ui.screen == velmora::kFriendsShareMapPicker) {
+    ui.toastText = ui.pendingSuccessText;
+    ui.screen = velmora::kFriendsClosed;
+  }
+  out.understood = true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmora::FriendsUi ui = MakeUi(screen);
     const velmora::FriendsUi before = MakeUi(screen);
     const bool understood = velmora::ParseFriendsReply(ui, body, 7);
+    ReferenceOutcome reference{false, MakeUi(screen)};
+    ReferenceParse(body, reference);
+    VELMORA_FUZZ_CHECK(understood == reference.understood);
+    VELMORA_FUZZ_CHECK(SameList(ui, reference.ui) && ui.statusText == reference.ui.statusText);
     if (!understood) {
       VELMORA_FUZZ_CHECK(SameList(ui, before) && ui.statusText == before.statusText);
       continue;
