@@ -76,6 +76,7 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     } else if (flag == "--validate-every" && ParseNumber(value, 1, 1000000, number)) {
       t.validateEvery = static_cast<int>(number);
     } else if (flag == "--share-weight" && ParseReal(value, t.shareWeight)) {
+    } else if (flag == "--final-rate" && ParseReal(value, t.finalRate)) {
     } else if (flag == "--sigma" && ParseReal(value, t.sigma)) {
     } else if (flag == "--learning-rate" && ParseReal(value, t.learningRate)) {
     } else {
@@ -91,9 +92,9 @@ std::string TrainingNote(const TrainingOptions& t) {
   std::snprintf(text, sizeof text,
                 "Training run: seed %u, %d generations of %d antithetic pairs, %d maps a\n"
                 "generation against Hard (%d also against Medium) and %d larger many-rival\n"
-                "maps, sigma %g, learning rate %g.",
+                "maps, sigma %g, learning rate %g falling to %g of it.",
                 t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.crowdedMaps, t.sigma,
-                t.learningRate);
+                t.learningRate, t.finalRate);
   return text;
 }
 
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: velmora-train-rival train [--out FILE] [--generations N] [--pairs N]\n"
                  "         [--train-maps N] [--medium-maps N] [--crowded-maps N] [--validation-maps N]\n"
                  "         [--sigma X] [--validate-every N] [--share-weight X] [--learning-rate X]\n"
-                 "         [--seed N] [--threads N]\n"
+                 "         [--final-rate X] [--seed N] [--threads N]\n"
                  "       velmora-train-rival evaluate [--weights FILE] [--maps N] [--threads N]\n";
     return 2;
   }

@@ -189,7 +189,9 @@ WeightTable TrainWeights(const TrainingOptions& options, std::ostream& log) {
     for (double& f : fitness) f /= static_cast<double>(games.size());
     const std::vector<double> ranks = CentredRanks(fitness);
 
-    // Adam ascent along the rank-weighted noise.
+    // Adam ascent along the rank-weighted noise, with smaller steps late on.
+    const double progress = static_cast<double>(generation - 1) / std::max(1, options.generations - 1);
+    const double rate = options.learningRate * (1.0 - progress * (1.0 - options.finalRate));
     const double b1 = 0.9;
     const double b2 = 0.999;
     for (std::size_t i = 0; i < dims; ++i) {
@@ -201,7 +203,7 @@ WeightTable TrainWeights(const TrainingOptions& options, std::ostream& log) {
       velocity[i] = b2 * velocity[i] + (1 - b2) * g * g;
       const double mHat = moment[i] / (1 - std::pow(b1, generation));
       const double vHat = velocity[i] / (1 - std::pow(b2, generation));
-      theta[i] += options.learningRate * mHat / (std::sqrt(vHat) + 1e-8);
+      theta[i] += rate * mHat / (std::sqrt(vHat) + 1e-8);
     }
 
     const double mean = std::accumulate(fitness.begin(), fitness.end(), 0.0) / static_cast<double>(candidates);

@@ -24,6 +24,8 @@ struct TrainingOptions {
   int validateEvery = 10;
   double sigma = 0.1;
   double learningRate = 0.05;
+  double finalRate = 1.0;    // the learning rate falls linearly to this share of it
+
   double shareWeight = 0.5;  // weight of the ship-share term in the fitness
   unsigned threads = 1;
 };
