@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/match_rules.h"
@@ -96,6 +97,28 @@ TEST(MapSetsTest, SmallMapsStayInTheirRangeAndThePoolsNeverShareASeed) {
   }
   EXPECT_EQ(SmallMapParams(MapPool::kHeldOut, 5), SmallMapParams(MapPool::kHeldOut, 5));
   EXPECT_EQ(AllCampaignLevels().size(), 140u);
+}
+
+TEST(TrainerTest, ResultDoesNotDependOnTheThreadCountAndKeepsTheLeadingValues) {
+  TrainingOptions options;
+  options.generations = 2;
+  options.pairs = 2;
+  options.maps = 2;
+  options.mediumMaps = 1;
+  options.crowdedMaps = 0;
+  options.validationMaps = 2;
+  options.validateEvery = 1;
+  std::ostringstream log;
+  options.threads = 1;
+  const WeightTable alone = TrainWeights(options, log);
+  options.threads = 4;
+  const WeightTable shared = TrainWeights(options, log);
+  EXPECT_EQ(alone, shared);
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (IsFrozenWeight(i)) {
+      EXPECT_EQ(alone[i], ShippedWeights()[i]) << i;
+    }
+  }
 }
 
 TEST(WeightFileTest, WrittenTableReadsBackBitForBitAndBadFilesAreRefused) {
