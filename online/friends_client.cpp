@@ -16,7 +16,6 @@
 namespace velmora {
 namespace {
 
-
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -184,8 +183,8 @@ bool ParseFriendsReply(FriendsUi& ui, const std::string& body, std::int64_t now)
   while (lineStart != std::string_view::npos) {
     ++lineStart;
     const std::size_t lineEnd = text.find('\n', lineStart);
-    const std::size_t length = lineEnd == std::string_view::npos ? text.size() - lineStart : lineEnd - lineStart;
-    ReadListLine(ui, SplitLine(text.substr(lineStart, length)));
+    const std::size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+    ReadListLine(ui, SplitLine(text.substr(lineStart, end - lineStart)));
     lineStart = lineEnd;
   }
 
