@@ -11,10 +11,12 @@
 namespace velmora {
 namespace {
 
-std::vector<std::string> SplitWords(const std::string& text) {
+// The reply's words, but never more than `limit` of them: a reply of more
+// words than that is read no further.
+std::vector<std::string> SplitWords(const std::string& text, std::size_t limit) {
   std::vector<std::string> words;
   std::istringstream stream(text);
-  for (std::string word; stream >> word;) words.push_back(std::move(word));
+  for (std::string word; words.size() < limit && stream >> word;) words.push_back(std::move(word));
   return words;
 }
 
@@ -28,7 +30,7 @@ std::string NewerOrEmpty(const std::array<int, 3>& server, const std::array<int,
 }
 
 void ReadHelloReply(HelloClient& client, std::int64_t now, const std::string& reply) {
-  const std::vector<std::string> words = SplitWords(reply);
+  const std::vector<std::string> words = SplitWords(reply, 3);
   if (words.size() != 2) return;
   if (client.pilotKeySent && words[0] == "ERR" &&
       (words[1] == "expired" || words[1] == "bad_request")) {
