@@ -26,7 +26,8 @@ velmora::FriendsUi MakeUi(int screen) {
   ui.statusText = velmora::kFriendsNoPilotProfile;
   ui.inviteCode = "12345678";
   ui.rows = {{"FRIEND", "22222222", "Ann", velmora::kPresenceOnline}};
-  ui.mail.push_back({"m1", "Ann", *velmora::ParseMapCode("VM1-1-7-0-50-1-0-1")});
+  static const velmora::MapDefinition mailed = *velmora::ParseMapCode("VM1-1-7-0-50-1-0-1");
+  ui.mail.push_back({"m1", "Ann", mailed});
   if (screen == velmora::kFriendsShareMapPicker) {
     ui.sentFromPicker = true;
     ui.pendingSuccessText = "Map sent to Ann.";
