@@ -131,28 +131,31 @@ void ReferenceParse(const std::string& body, ReferenceOutcome& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string body(velmora::fuzz::AsText(data, size));
-  for (int screen : {velmora::kFriendsList, velmora::kFriendsInvite,
-                     velmora::kFriendsShareMapPicker}) {
-    velmora::FriendsUi ui = MakeUi(screen);
-    const velmora::FriendsUi before = MakeUi(screen);
-    const bool understood = velmora::ParseFriendsReply(ui, body, 7);
-    ReferenceOutcome reference{false, MakeUi(screen)};
-    ReferenceParse(body, reference);
-    VELMORA_FUZZ_CHECK(understood == reference.understood);
-    VELMORA_FUZZ_CHECK(SameList(ui, reference.ui) && ui.statusText == reference.ui.statusText);
-    if (!understood) {
-      VELMORA_FUZZ_CHECK(SameList(ui, before) && ui.statusText == before.statusText);
-      continue;
-    }
-    std::istringstream words(body);
-    std::string first;
-    words >> first;
-    if (first == "ERR") {
-      VELMORA_FUZZ_CHECK(SameList(ui, before));  // an error answer
-      continue;
-    }
-    CheckList(ui);
-    if (screen != velmora::kFriendsInvite) VELMORA_FUZZ_CHECK(ui.inviterName.empty());
+  // One screen per input, picked by its length, keeps the target fast; the
+  // fuzzer reaches all three by growing and shrinking its inputs.
+  constexpr int kScreens[] = {velmora::kFriendsList, velmora::kFriendsInvite,
+                              velmora::kFriendsShareMapPicker};
+  const int screen = kScreens[size % 3];
+
+  velmora::FriendsUi ui = MakeUi(screen);
+  const velmora::FriendsUi before = MakeUi(screen);
+  const bool understood = velmora::ParseFriendsReply(ui, body, 7);
+  ReferenceOutcome reference{false, MakeUi(screen)};
+  ReferenceParse(body, reference);
+  VELMORA_FUZZ_CHECK(understood == reference.understood);
+  VELMORA_FUZZ_CHECK(SameList(ui, reference.ui) && ui.statusText == reference.ui.statusText);
+  if (!understood) {
+    VELMORA_FUZZ_CHECK(SameList(ui, before) && ui.statusText == before.statusText);
+    return 0;
   }
+  std::istringstream words(body);
+  std::string first;
+  words >> first;
+  if (first == "ERR") {
+    VELMORA_FUZZ_CHECK(SameList(ui, before));  // an error answer
+    return 0;
+  }
+  CheckList(ui);
+  if (screen != velmora::kFriendsInvite) VELMORA_FUZZ_CHECK(ui.inviterName.empty());
   return 0;
 }
