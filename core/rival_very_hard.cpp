@@ -21,40 +21,6 @@ constexpr std::uint32_t kFnvPrime = 16777619u;
 constexpr int kPasses = 2;
 static_assert(kVeryHardFeatures == kVeryHardInputs, "one network input per pair feature");
 
-// The weight table with the two dense layers stored input-major, so that a
-// layer adds one input's products to all 32 units at a time. Every unit
-// still sums bias, first product, then the others in input order.
-struct Network {
-  float w1[kVeryHardInputs][kHidden];
-  float b1[kHidden];
-  float w2[kHidden][kHidden];
-  float b2[kHidden];
-  float heads[kAmounts][kHidden];
-  float headBias[kAmounts];
-  float hold[kHidden];
-  float holdBias;
-};
-
-void LoadNetwork(Network& net) {
-  const std::span<const float, kVeryHardWeightCount> w = VeryHardWeights();
-  for (std::size_t unit = 0; unit < kHidden; ++unit) {
-    for (std::size_t in = 0; in < kVeryHardInputs; ++in) {
-      net.w1[in][unit] = w[kWeightsW1 + unit * kVeryHardInputs + in];
-    }
-    for (std::size_t in = 0; in < kHidden; ++in) {
-      net.w2[in][unit] = w[kWeightsW2 + unit * kHidden + in];
-    }
-    net.b1[unit] = w[kWeightsB1 + unit];
-    net.b2[unit] = w[kWeightsB2 + unit];
-    net.hold[unit] = w[kWeightsV + unit];
-  }
-  for (std::size_t m = 0; m < kAmounts; ++m) {
-    for (std::size_t k = 0; k < kHidden; ++k) net.heads[m][k] = w[kWeightsH + m * kHidden + k];
-    net.headBias[m] = w[kWeightsC + m];
-  }
-  net.holdBias = w[kWeightsD];
-}
-
 template <std::size_t Inputs>
 void TanhLayer(const float (&weights)[Inputs][kHidden], const float (&bias)[kHidden],
                const float* in, float (&out)[kHidden]) {
@@ -75,7 +41,7 @@ bool HasValidMove(const std::uint8_t* valid, std::size_t actions) {
   return std::any_of(valid + 1, valid + actions, [](std::uint8_t v) { return v != 0; });
 }
 
-void EvaluateSource(const Network& net, const float* features, const std::uint8_t* valid,
+void EvaluateSource(const VeryHardNetwork& net, const float* features, const std::uint8_t* valid,
                     std::size_t n, float* row) {
   const std::size_t actions = VeryHardActionCount(n);
   float pooled[kHidden] = {};
@@ -237,13 +203,37 @@ void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<
   }
 }
 
-void EvaluateVeryHardNetwork(const std::vector<float>& features,
+VeryHardNetwork LoadVeryHardNetwork(std::span<const float, kVeryHardWeightCount> w) {
+  VeryHardNetwork net{};
+  for (std::size_t unit = 0; unit < kHidden; ++unit) {
+    for (std::size_t in = 0; in < kVeryHardInputs; ++in) {
+      net.w1[in][unit] = w[kWeightsW1 + unit * kVeryHardInputs + in];
+    }
+    for (std::size_t in = 0; in < kHidden; ++in) {
+      net.w2[in][unit] = w[kWeightsW2 + unit * kHidden + in];
+    }
+    net.b1[unit] = w[kWeightsB1 + unit];
+    net.b2[unit] = w[kWeightsB2 + unit];
+    net.hold[unit] = w[kWeightsV + unit];
+  }
+  for (std::size_t m = 0; m < kAmounts; ++m) {
+    for (std::size_t k = 0; k < kHidden; ++k) net.heads[m][k] = w[kWeightsH + m * kHidden + k];
+    net.headBias[m] = w[kWeightsC + m];
+  }
+  net.holdBias = w[kWeightsD];
+  return net;
+}
+
+const VeryHardNetwork& ShippedVeryHardNetwork() {
+  static const VeryHardNetwork net = LoadVeryHardNetwork(VeryHardWeights());
+  return net;
+}
+
+void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
                              const std::vector<std::uint8_t>& validity, std::size_t n,
                              std::vector<float>& probabilities) {
   const std::size_t actions = VeryHardActionCount(n);
   probabilities.assign(n * actions, 0.0f);
-  Network net;
-  LoadNetwork(net);
   for (std::size_t s = 0; s < n; ++s) {
     float* row = &probabilities[s * actions];
     row[0] = 1.0f;
@@ -265,6 +255,10 @@ std::uint32_t VeryHardSeed(const MatchState& state, int seat) {
 }
 
 void RunVeryHardRival(MatchState& state, int seat) {
+  RunVeryHardRival(state, seat, ShippedVeryHardNetwork());
+}
+
+void RunVeryHardRival(MatchState& state, int seat, const VeryHardNetwork& net) {
   const std::vector<int> travel = BuildTravelMatrix(state);
   const std::size_t n = state.planets.size();
   const std::size_t actions = VeryHardActionCount(n);
@@ -275,7 +269,7 @@ void RunVeryHardRival(MatchState& state, int seat) {
   std::mt19937 draws(VeryHardSeed(state, seat));
   for (int pass = 0; pass < kPasses; ++pass) {
     BuildVeryHardFeatures(state, seat, travel, amounts, n, features, validity);
-    EvaluateVeryHardNetwork(features, validity, n, probabilities);
+    EvaluateVeryHardNetwork(net, features, validity, n, probabilities);
     // One draw for every planet, owned or not, keeps the draws aligned.
     for (std::size_t s = 0; s < n; ++s) {
       const double u = static_cast<double>(draws()) * 0x1p-32;

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/match_state.h"
+#include "core/very_hard_weights.h"
 
 namespace velmora {
 
@@ -29,16 +31,37 @@ void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<
                            std::vector<int>& amounts, std::size_t n,
                            std::vector<float>& features, std::vector<std::uint8_t>& validity);
 
+// A weight table with the two dense layers stored input-major, so that a
+// layer adds one input's products to all 32 units at a time. Every unit
+// still sums bias, first product, then the others in input order.
+struct VeryHardNetwork {
+  float w1[kVeryHardInputs][kVeryHardHidden];
+  float b1[kVeryHardHidden];
+  float w2[kVeryHardHidden][kVeryHardHidden];
+  float b2[kVeryHardHidden];
+  float heads[kVeryHardAmounts][kVeryHardHidden];
+  float headBias[kVeryHardAmounts];
+  float hold[kVeryHardHidden];
+  float holdBias;
+};
+
+VeryHardNetwork LoadVeryHardNetwork(std::span<const float, kVeryHardWeightCount> weights);
+
+// The network of the shipped weight table.
+const VeryHardNetwork& ShippedVeryHardNetwork();
+
 // The move probabilities of every source (n x A): hold, then the valid
 // amounts sharing the rest in softmax proportion; invalid entries are 0.
-void EvaluateVeryHardNetwork(const std::vector<float>& features,
+void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
                              const std::vector<std::uint8_t>& validity, std::size_t n,
                              std::vector<float>& probabilities);
 
 // The seed of the move draws, derived from the tick, the seat and the board.
 std::uint32_t VeryHardSeed(const MatchState& state, int seat);
 
-// Real-time move: two passes of scoring and one drawn move per planet.
+// Real-time move: two passes of scoring and one drawn move per planet. The
+// trainer plays candidate tables through the second form.
 void RunVeryHardRival(MatchState& state, int seat);
+void RunVeryHardRival(MatchState& state, int seat, const VeryHardNetwork& net);
 
 }  // namespace velmora

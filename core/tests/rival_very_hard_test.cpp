@@ -186,7 +186,7 @@ TEST(EvaluateVeryHardNetworkTest, MatchesThePlainComputationBitForBit) {
   const std::size_t actions = VeryHardActionCount(n);
   const Tables tables = Build(state, 2);
   std::vector<float> probabilities;
-  EvaluateVeryHardNetwork(tables.features, tables.validity, n, probabilities);
+  EvaluateVeryHardNetwork(ShippedVeryHardNetwork(), tables.features, tables.validity, n, probabilities);
   const std::vector<float> reference = ReferenceProbabilities(tables, n);
   ASSERT_EQ(probabilities.size(), reference.size());
   for (std::size_t i = 0; i < reference.size(); ++i) {
@@ -232,7 +232,7 @@ MatchState ReferenceMove(MatchState state, int seat) {
   for (int pass = 0; pass < 2; ++pass) {
     const Tables tables = Build(state, seat);
     std::vector<float> probabilities;
-    EvaluateVeryHardNetwork(tables.features, tables.validity, n, probabilities);
+    EvaluateVeryHardNetwork(ShippedVeryHardNetwork(), tables.features, tables.validity, n, probabilities);
     for (std::size_t s = 0; s < n; ++s) {
       double u = draws() / 4294967296.0;
       std::size_t chosen = 0;
@@ -302,7 +302,7 @@ TEST(RunVeryHardRivalTest, SecondPassSeesTheFirstPassLaunches) {
   ASSERT_TRUE(SendFleet(state, 2, 0, 1, 7));
   const Tables tables = Build(state, 2);
   std::vector<float> probabilities;
-  EvaluateVeryHardNetwork(tables.features, tables.validity, 3, probabilities);
+  EvaluateVeryHardNetwork(ShippedVeryHardNetwork(), tables.features, tables.validity, 3, probabilities);
   EXPECT_EQ(probabilities[0], 1.0f);
   EXPECT_EQ(tables.features[(0 * 3 + 1) * 18 + 10], 7 * 0.015625f);
 }

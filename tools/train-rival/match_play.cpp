@@ -11,7 +11,7 @@ namespace {
 std::vector<Fleet> PlanSeat(const MatchState& state, int seat, const SeatPlayer& player) {
   if (player.network == nullptr) return PlanRivalTurn(state, seat, player.difficulty, {});
   MatchState copy = state;
-  RunPolicyRival(*player.network, copy, seat);
+  RunVeryHardRival(copy, seat, *player.network);
   return std::vector<Fleet>(copy.fleets.begin() + static_cast<std::ptrdiff_t>(state.fleets.size()),
                             copy.fleets.end());
 }

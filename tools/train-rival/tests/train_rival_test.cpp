@@ -30,7 +30,7 @@ TEST(PolicyNetworkTest, ShippedTableGivesTheShippedRivalsMoves) {
       for (int seat : {1, 2}) {
         MatchState mine = state;
         MatchState shipped = state;
-        RunPolicyRival(net, mine, seat);
+        RunVeryHardRival(mine, seat, net);
         RunVeryHardRival(shipped, seat);
         ASSERT_EQ(mine, shipped) << "map " << map << " turn " << turn << " seat " << seat;
       }
