@@ -111,11 +111,15 @@ void ExpectSameGame(const GameRecord& first, const GameRecord& second) {
   EXPECT_EQ(first.impacts, second.impacts);
 }
 
-void ExpectWon(const GameRecord& record, int seats) {
-  EXPECT_TRUE(record.end.gameOver) << "still running at tick " << record.end.tick;
+// A local match ends with a winner, or when seat 1 is knocked out while
+// rivals are still fighting: the rules stop the board there too.
+void ExpectEnded(const GameRecord& record, int seats) {
+  EXPECT_FALSE(record.impacts.empty());
+  EXPECT_TRUE(record.end.gameOver || record.end.playerEliminated)
+      << "still running at tick " << record.end.tick;
+  if (!record.end.gameOver) return;
   EXPECT_GE(record.end.winner, 1);
   EXPECT_LE(record.end.winner, seats);
-  EXPECT_FALSE(record.impacts.empty());
 }
 
 constexpr Matchup kMatchups[] = {
@@ -124,22 +128,22 @@ constexpr Matchup kMatchups[] = {
     {10, 2, kVeryHard, kMedium, 7}, {10, 2, kHard, kVeryHard, 8}, {60, 6, kMedium, kHard, 10},
     {60, 3, kVeryHard, kHard, 11}};
 
-TEST(RivalGameTest, RealTimeMatchesPlayToAWinnerTheSameWayEveryTime) {
+TEST(RivalGameTest, RealTimeMatchesPlayToTheEndTheSameWayEveryTime) {
   for (const Matchup& m : kMatchups) {
     SCOPED_TRACE(Describe(m));
     const MatchState start = SpreadBoard(m.seed, m.planets, m.seats, 0, m.rivalDifficulty);
     const GameRecord first = PlayRealTime(start, m.playerDifficulty, 40000);
-    ExpectWon(first, m.seats);
+    ExpectEnded(first, m.seats);
     ExpectSameGame(first, PlayRealTime(start, m.playerDifficulty, 40000));
   }
 }
 
-TEST(RivalGameTest, TurnBasedMatchesPlayToAWinnerTheSameWayEveryTime) {
+TEST(RivalGameTest, TurnBasedMatchesPlayToTheEndTheSameWayEveryTime) {
   for (const Matchup& m : kMatchups) {
     SCOPED_TRACE(Describe(m));
     const MatchState start = SpreadBoard(m.seed, m.planets, m.seats, 1, m.rivalDifficulty);
     const GameRecord first = PlayTurns(start, m.playerDifficulty, 2000);
-    ExpectWon(first, m.seats);
+    ExpectEnded(first, m.seats);
     ExpectSameGame(first, PlayTurns(start, m.playerDifficulty, 2000));
   }
 }

@@ -15,7 +15,7 @@ namespace velmora::train {
 
 struct TrainingOptions {
   std::uint32_t seed = 20261221;
-  int generations = 500;
+  int generations = 1500;
   int pairs = 24;           // antithetic pairs per generation
   int maps = 16;            // training maps per generation, played in both seats against Hard
   int mediumMaps = 4;       // of those, also played in both seats against Medium
@@ -24,7 +24,7 @@ struct TrainingOptions {
   int validateEvery = 10;
   double sigma = 0.1;
   double learningRate = 0.05;
-  double finalRate = 1.0;    // the learning rate falls linearly to this share of it
+  double finalRate = 0.2;    // the learning rate falls linearly to this share of it
 
   double shareWeight = 0.5;  // weight of the ship-share term in the fitness
   unsigned threads = 1;
