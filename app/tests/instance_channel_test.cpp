@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/saved_environment.h"
+
 namespace velmora {
 namespace {
 
@@ -26,9 +28,6 @@ class InstanceChannelTest : public ::testing::Test {
     char pattern[] = "/tmp/velmora-runtime-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     runtime_ = pattern;
-    Save("XDG_RUNTIME_DIR", savedRuntime_);
-    Save("VELMORA_LOCAL_WORKSHOP", savedWorkshop_);
-    Save("VELMORA_WORKSHOP_PILOT", savedPilot_);
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     unsetenv("VELMORA_LOCAL_WORKSHOP");
     unsetenv("VELMORA_WORKSHOP_PILOT");
@@ -40,9 +39,6 @@ class InstanceChannelTest : public ::testing::Test {
 
   void TearDown() override {
     CloseLinkReceiver(receiver_);
-    Restore("XDG_RUNTIME_DIR", savedRuntime_);
-    Restore("VELMORA_LOCAL_WORKSHOP", savedWorkshop_);
-    Restore("VELMORA_WORKSHOP_PILOT", savedPilot_);
     std::error_code ignored;
     std::filesystem::remove_all(runtime_, ignored);
   }
@@ -106,14 +102,8 @@ class InstanceChannelTest : public ::testing::Test {
   bool accept_ = true;
 
  private:
-  static void Save(const char* name, std::optional<std::string>& saved) {
-    if (const char* value = std::getenv(name)) saved = value;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& saved) {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
-  }
-  std::optional<std::string> savedRuntime_, savedWorkshop_, savedPilot_;
+  testing::SavedEnvironment environment_{
+      {"XDG_RUNTIME_DIR", "VELMORA_LOCAL_WORKSHOP", "VELMORA_WORKSHOP_PILOT"}};
 };
 
 TEST_F(InstanceChannelTest, PropertyNameFollowsWorkshopMode) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/saved_environment.h"
+
 namespace velmora {
 namespace {
 
@@ -36,18 +38,12 @@ class StartupLogTest : public ::testing::Test {
     char pattern[] = "/tmp/velmora-startlog-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
-    Save("XDG_DATA_HOME", savedData_);
-    Save("HOME", savedHome_);
-    Save("DISPLAY", savedDisplay_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
     unsetenv("DISPLAY");  // the box itself is tried under an X server elsewhere
     ResetStartupLog();
   }
   void TearDown() override {
     ResetStartupLog();
-    Restore("XDG_DATA_HOME", savedData_);
-    Restore("HOME", savedHome_);
-    Restore("DISPLAY", savedDisplay_);
     std::filesystem::remove_all(root_);
   }
   std::filesystem::path LogPath() const { return root_ / "Velmora" / "startup.log"; }
@@ -55,14 +51,7 @@ class StartupLogTest : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  static void Save(const char* name, std::optional<std::string>& saved) {
-    if (const char* value = std::getenv(name)) saved = value;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& saved) {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
-  }
-  std::optional<std::string> savedData_, savedHome_, savedDisplay_;
+  testing::SavedEnvironment environment_{{"XDG_DATA_HOME", "HOME", "DISPLAY"}};
 };
 
 TEST_F(StartupLogTest, NormalStartWritesHeaderLinesAndClosesAfterTheFirstFrame) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "storage/data_folder.h"
+#include "tests/support/saved_environment.h"
 
 namespace velmora::testing {
 
@@ -20,14 +21,10 @@ class TempDataFolderTest : public ::testing::Test {
     char pattern[] = "/tmp/velmora-storage-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
-    Save("XDG_DATA_HOME", xdg_);
-    Save("HOME", home_);
     setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
 
   void TearDown() override {
-    Restore("XDG_DATA_HOME", xdg_);
-    Restore("HOME", home_);
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
@@ -49,20 +46,7 @@ class TempDataFolderTest : public ::testing::Test {
   std::filesystem::path root_;
 
  private:
-  static void Save(const char* name, std::optional<std::string>& saved) {
-    const char* value = std::getenv(name);
-    if (value != nullptr) saved = value;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& saved) {
-    if (saved) {
-      setenv(name, saved->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-
-  std::optional<std::string> xdg_;
-  std::optional<std::string> home_;
+  SavedEnvironment environment_{{"XDG_DATA_HOME", "HOME"}};
 };
 
 }  // namespace velmora::testing
