@@ -23,7 +23,7 @@ struct ServerOptions {
   std::uint32_t seed = 1;
 };
 
-struct RoomSpec {
+struct RoomSetup {
   bool fromMap = false;
   std::string mapCode;
   int planets = 7;
@@ -48,7 +48,7 @@ struct RoomPlayer {
 struct Room {
   std::string code;
   bool quick = false;
-  RoomSpec spec;
+  RoomSetup setup;
   int capacity = 2;
   std::vector<RoomPlayer> players;  // seat = index + 1; computer seats follow
   int bots = 0;

@@ -71,26 +71,26 @@ int PlayersPresent(const Room& room) {
 }
 
 std::vector<Planet> MakePlanets(GameServer& server, const Room& room) {
-  if (room.spec.fromMap) {
-    const auto map = ParseMapCode(room.spec.mapCode);
+  if (room.setup.fromMap) {
+    const auto map = ParseMapCode(room.setup.mapCode);
     if (map) return GetMapPlanets(*map);
   }
   MapGenParams params;
   params.seed = server.random();
-  params.planets = room.spec.planets;
-  params.crowns = room.spec.crowns;
-  params.density = room.spec.density;
+  params.planets = room.setup.planets;
+  params.crowns = room.setup.crowns;
+  params.density = room.setup.density;
   params.rivals = SeatCount(room) - 1;
-  params.turnBased = room.spec.live ? 0 : 1;
-  params.difficulty = std::min(room.spec.difficulty, 2);
+  params.turnBased = room.setup.live ? 0 : 1;
+  params.difficulty = std::min(room.setup.difficulty, 2);
   return GeneratePlanets(params);
 }
 
 void StartRound(GameServer& server, Room& room, std::int64_t nowMs) {
   ++room.round;
   room.version = 0;
-  room.board = ConstructMatchState(room.spec.live ? 0 : 1, MakePlanets(server, room),
-                                   std::min(room.spec.difficulty, 2));
+  room.board = ConstructMatchState(room.setup.live ? 0 : 1, MakePlanets(server, room),
+                                   std::min(room.setup.difficulty, 2));
   // The server drives every seat itself: no rivals inside the stepping, no
   // elimination flag.
   room.board.remote = true;
@@ -137,7 +137,7 @@ void RunBots(Room& room) {
 
 // Real time: plays the ticks due by the clock.
 void Advance(GameServer& server, Room& room, std::int64_t nowMs) {
-  if (room.status != "playing" || !room.spec.live) return;
+  if (room.status != "playing" || !room.setup.live) return;
   const std::int64_t due = (nowMs - room.roundStartMs) / std::max<std::int64_t>(1, server.options.tickMs);
   std::int64_t steps = 0;
   while (room.board.tick < due && !room.board.gameOver && steps++ < kMaxCatchUpTicks) {
@@ -166,7 +166,7 @@ std::vector<Order> PlanBotOrders(const Room& room, int seat) {
 // Turn mode: once every player still in the match has committed, all seats'
 // orders launch in a rotating seat order and the turn's 20 ticks play out.
 void ResolveTurnIfReady(Room& room) {
-  if (room.status != "playing" || room.spec.live) return;
+  if (room.status != "playing" || room.setup.live) return;
   for (std::size_t i = 0; i < room.players.size(); ++i)
     if (TakesPart(room, static_cast<int>(i)) && !room.players[i].ready) return;
   const int seats = SeatCount(room);
@@ -210,7 +210,7 @@ std::string Reply(const Room& room, int index) {
   std::string text = "OK " + room.code + " " + std::to_string(index + 1) + " " +
                      std::to_string(room.round) + " " + std::to_string(room.version) + " " +
                      room.status + " " + (me.ready ? "1" : "0") + " " + std::to_string(othersReady);
-  if (room.spec.live) {
+  if (room.setup.live) {
     text += " live";
     if (hasBoard) text += " " + std::to_string(me.lastAck) + " " + std::to_string(me.lastAckResult);
   } else {
@@ -219,7 +219,7 @@ std::string Reply(const Room& room, int index) {
   text += "\n";
   text += (hasBoard ? WriteStateText(room.board) : std::string()) + "\n";
   if (hasBoard)
-    text += room.spec.live ? ImpactText(room) : room.previousBoard;
+    text += room.setup.live ? ImpactText(room) : room.previousBoard;
   text += "\n";
   // A quick match's computer rival fills the second place and always votes
   // for a rematch.
@@ -322,7 +322,7 @@ std::string HandleQuick(GameServer& server, const RequestWords& words, std::int6
     return "ERR bad_request\n";
   const bool live = words.size() > 2 && words[2] == "live";
   for (auto& [code, room] : server.rooms) {
-    if (room->quick && room->status == "waiting" && room->spec.live == live &&
+    if (room->quick && room->status == "waiting" && room->setup.live == live &&
         room->players.size() == 1 && room->bots == 0 && !room->players[0].left) {
       const int index = AddPlayer(server, room, words[1], "", nowMs);
       StartRound(server, *room, nowMs);
@@ -332,35 +332,35 @@ std::string HandleQuick(GameServer& server, const RequestWords& words, std::int6
   auto room = std::make_shared<Room>();
   room->code = MakeRoomCode(server);
   room->quick = true;
-  room->spec.live = live;
+  room->setup.live = live;
   room->createdMs = nowMs;
   server.rooms[room->code] = room;
   return Reply(*room, AddPlayer(server, room, words[1], "", nowMs));
 }
 
 // "random planets crowns density ai difficulty [live]" or "map code ai difficulty".
-bool ReadRoomSpec(const RequestWords& words, std::size_t& at, RoomSpec& spec) {
+bool ReadRoomSetup(const RequestWords& words, std::size_t& at, RoomSetup& setup) {
   auto number = [&](int& out, int lo, int hi) {
     return at < words.size() && ReadInt(words[at++], out) && out >= lo && out <= hi;
   };
   if (at >= words.size()) return false;
   const std::string kind = words[at++];
   if (kind == "random") {
-    if (!number(spec.planets, 3, 60) || !number(spec.crowns, 0, 5) || !number(spec.density, 0, 100))
+    if (!number(setup.planets, 3, 60) || !number(setup.crowns, 0, 5) || !number(setup.density, 0, 100))
       return false;
   } else if (kind == "map") {
     if (at >= words.size()) return false;
-    spec.fromMap = true;
-    spec.mapCode = words[at++];
-    const auto map = ParseMapCode(spec.mapCode);
+    setup.fromMap = true;
+    setup.mapCode = words[at++];
+    const auto map = ParseMapCode(setup.mapCode);
     if (!map) return false;
-    spec.live = map->turnBased == 0;
+    setup.live = map->turnBased == 0;
   } else {
     return false;
   }
-  if (!number(spec.bots, 0, 5) || !number(spec.difficulty, 0, 3)) return false;
-  if (!spec.fromMap && at < words.size() && words[at] == "live") {
-    spec.live = true;
+  if (!number(setup.bots, 0, 5) || !number(setup.difficulty, 0, 3)) return false;
+  if (!setup.fromMap && at < words.size() && words[at] == "live") {
+    setup.live = true;
     ++at;
   }
   return true;
@@ -370,18 +370,18 @@ std::string HandleCreate(GameServer& server, const RequestWords& words, std::int
   if (words.size() < 2 || !IsToken(words[1]) || server.roomOfToken.count(words[1]))
     return "ERR bad_request\n";
   std::size_t at = 2;
-  RoomSpec spec;
-  if (!ReadRoomSpec(words, at, spec)) return "ERR bad_request\n";
+  RoomSetup setup;
+  if (!ReadRoomSetup(words, at, setup)) return "ERR bad_request\n";
   auto room = std::make_shared<Room>();
-  room->spec = spec;
+  room->setup = setup;
   room->capacity = kPrivateRoomHumans;
-  room->bots = spec.bots;
-  if (spec.fromMap) {
+  room->bots = setup.bots;
+  if (setup.fromMap) {
     // A map brings its own seats: two players, the rest computer seats.
-    const auto map = ParseMapCode(spec.mapCode);
+    const auto map = ParseMapCode(setup.mapCode);
     room->bots = std::max(0, map->rivals + 1 - kPrivateRoomHumans);
     if (map->rivals < 1) return "ERR bad_request\n";
-  } else if (spec.bots + kPrivateRoomHumans > GetMaxRivals(spec.planets) + 1) {
+  } else if (setup.bots + kPrivateRoomHumans > GetMaxRivals(setup.planets) + 1) {
     return "ERR bad_request\n";
   }
   room->code = MakeRoomCode(server);
@@ -464,7 +464,7 @@ std::string HandleTurn(GameServer& server, const RequestWords& words, std::int64
   if (words.size() < 5 || !ReadInt(words[2], round) || !ReadInt(words[3], version) ||
       !ReadOrders(words, 4, orders))
     return "ERR bad_request\n";
-  if (room.status != "playing" || room.spec.live || round != room.round ||
+  if (room.status != "playing" || room.setup.live || round != room.round ||
       version != room.version || player.ready || !TakesPart(room, seated.index))
     return "ERR already_committed\n";
   if (!OrdersAreLegal(room.board, seated.index + 1, orders)) return "ERR illegal_orders\n";
@@ -484,7 +484,7 @@ std::string HandleLaunch(GameServer& server, const RequestWords& words, std::int
       !ReadInt(words[4], source) || !ReadInt(words[5], destination) || !ReadInt(words[6], ships))
     return "ERR bad_request\n";
   Advance(server, room, nowMs);
-  if (room.status == "playing" && room.spec.live && round == room.round && seq > player.lastAck) {
+  if (room.status == "playing" && room.setup.live && round == room.round && seq > player.lastAck) {
     const bool launched =
         source >= 0 && destination >= 0 &&
         SendFleet(room.board, seated.index + 1, static_cast<std::size_t>(source),
