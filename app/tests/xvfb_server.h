@@ -37,21 +37,6 @@ inline bool ProgramOnPath(const std::string& name) {
   return false;
 }
 
-// Runs a program and waits for it; its exit code, or -1.
-inline int RunProgram(const std::vector<std::string>& words) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Starts a program without waiting for it.
 inline pid_t StartProgram(const std::vector<std::string>& words) {
   pid_t pid = fork();
@@ -63,6 +48,15 @@ inline pid_t StartProgram(const std::vector<std::string>& words) {
     _exit(127);
   }
   return pid;
+}
+
+// Runs a program and waits for it; its exit code, or -1.
+inline int RunProgram(const std::vector<std::string>& words) {
+  const pid_t pid = StartProgram(words);
+  if (pid < 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs body in a child process (so the window library's state and its
