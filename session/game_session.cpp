@@ -1,4 +1,4 @@
-#include "core/session/game_session.h"
+#include "session/game_session.h"
 
 #include <algorithm>
 #include <utility>

@@ -11,7 +11,7 @@
 #include "core/match_rules.h"
 #include "core/orders.h"
 #include "core/rivals.h"
-#include "core/session/game_session.h"
+#include "session/game_session.h"
 #include "core/turns.h"
 #include "maps/map_edits.h"
 #include "maps/map_generator.h"
