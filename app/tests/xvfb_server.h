@@ -90,6 +90,9 @@ inline std::string RunInChildProcess(const std::function<std::string()>& body) {
 
 class XvfbTest : public ::testing::Test {
  protected:
+  // Width x height x depth of the server's one screen.
+  virtual const char* ScreenGeometry() const { return "1024x768x24"; }
+
   void SetUp() override {
     for (const char* tool : {"Xvfb", "xdotool"}) {
       if (!ProgramOnPath(tool)) {
@@ -106,7 +109,7 @@ class XvfbTest : public ::testing::Test {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ScreenGeometry(),
              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
