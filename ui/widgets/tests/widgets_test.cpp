@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "ui/widgets/tests/canvas_capture.h"
+#include "ui/widgets/text_metrics.h"
 #include "ui/widgets/widgets.h"
 
 namespace velmora {
@@ -143,6 +144,17 @@ TEST_F(WidgetDrawingTest, PaintersDrawTheirStatesAndTheBand) {
       const Color lower = testing::PixelAt(shot, star.x, star.y + 400);
       if (star.y > 96 || star.x < 2) continue;
       if (!testing::SameColour(upper, lower, 6)) out << "star " << i << " differs between bands; ";
+    }
+    // The headless text widths are the drawing's own.
+    for (const char* text : {"", "0", "1", "-12", "2147483647", "7s", "12t", "Captured by rival",
+                             "Fleet destroyed", "Select one of your planets", "%s%n", "{|}~ @#"}) {
+      for (float size : {13.0f, 15.0f, 17.0f, 18.0f, 20.0f, 24.0f, 85.0f}) {
+        const float measured = MeasureTextEx(GetFontDefault(), text, size, 1).x;
+        if (MeasureDefaultFontText(text, size) != measured) {
+          out << "width of \"" << text << "\" at " << size << ": " << MeasureDefaultFontText(text, size)
+              << " instead of " << measured << "; ";
+        }
+      }
     }
     SaveScreenshot(shot, "widgets");
     UnloadImage(shot);
