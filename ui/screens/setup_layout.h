@@ -33,9 +33,6 @@ inline constexpr float kSetupDensityRight = 695;
 inline constexpr float kSetupDensityY = 382;
 inline constexpr Rectangle kSetupDensityPressRegion{475, 363, 232, 56};
 
-inline constexpr int kSetupPlanetsMin = 3;
-inline constexpr int kSetupPlanetsMax = 60;
-
 // Row i (0 to 3) of the open difficulty list, under the box.
 inline constexpr Rectangle GetSetupDifficultyRow(int i) {
   return Rectangle{265, 165 + 44.0f * static_cast<float>(i + 1), 208, 44};
@@ -60,8 +57,7 @@ SetupLayout GetSetupLayout(bool playAgain, bool hasMap, bool sessionHasMap);
 
 bool IsPlayAgainLayout(bool privateRoomRecord, int phase, bool gameOver, bool playerEliminated);
 
-// The stepper limits the screen shows.
-inline int GetSetupHumans(bool privateRoomRecord) { return privateRoomRecord ? 2 : 1; }
+// The stepper limits the screen shows (the humans are GetSetupHumans).
 inline int GetSetupAiMinimum(bool privateRoomRecord) { return privateRoomRecord ? 0 : 1; }
 int GetSetupCrownsMaximum(int planets, int aiPlayers, int humans);
 // Very Hard (3) shows as Hard when it is not available for the record.
