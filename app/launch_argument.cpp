@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/friend_link.h"
+#include "links/friend_link.h"
 #include "maps/map_links.h"
 #include "storage/saved_maps.h"
 

@@ -6,7 +6,6 @@
 #include "app/broken_pipe.h"
 #include "app/instance_channel.h"
 #include "app/link_receiver_state.h"
-#include "app/window_raise.h"
 
 namespace velmora {
 namespace {
@@ -44,7 +43,7 @@ bool ForwardToRunningInstance(const LinkRequest& request) {
   return SendHandoverText(path, LinkRequestText(request), kHandoverTimeoutMs);
 }
 
-bool InstallLinkReceiver() {
+bool InstallLinkReceiver(void (*onLinkQueued)()) {
   IgnoreBrokenPipeSignal();
   LinkReceiver& receiver = GetGameLinkReceiver();
   std::filesystem::path path = GetInstanceSocketPath(GetInstancePropertyName());
@@ -54,9 +53,9 @@ bool InstallLinkReceiver() {
   // instance replaces the stale one.
   static bool removalRegistered = false;
   if (!removalRegistered) removalRegistered = std::atexit(RemoveLinkReceiver) == 0;
-  receiver.onText = [](std::string_view text) {
+  receiver.onText = [onLinkQueued](std::string_view text) {
     if (!QueueReceivedLink(text)) return false;
-    RestoreAndRaiseWindow();
+    if (onLinkQueued != nullptr) onLinkQueued();
     return true;
   };
   return OpenLinkReceiver(receiver, path);

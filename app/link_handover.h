@@ -17,10 +17,11 @@ inline constexpr std::size_t kMaxPendingLinks = 16;
 bool ForwardToRunningInstance(const LinkRequest& request);
 
 // Starts the receiver for the game window. A received link that parses is
-// queued, and the window restores itself if minimised and comes to the
-// front. False when the socket cannot be made or another instance already
-// receives.
-bool InstallLinkReceiver();
+// queued and then onLinkQueued runs (the game passes RestoreAndRaiseWindow of
+// app/window/window_raise.h, so the window restores itself if minimised and
+// comes to the front; nullptr does nothing more). False when the socket
+// cannot be made or another instance already receives.
+bool InstallLinkReceiver(void (*onLinkQueued)());
 
 // Stops receiving and removes the socket; also run when the program exits.
 void RemoveLinkReceiver();

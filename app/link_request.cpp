@@ -1,6 +1,6 @@
 #include "app/link_request.h"
 
-#include "app/friend_link.h"
+#include "links/friend_link.h"
 #include "maps/map_codes.h"
 #include "maps/map_links.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/friend_link.h"
+#include "links/friend_link.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -14,9 +14,10 @@ add_library(velmora_fuzz_mapcheck STATIC ${PROJECT_SOURCE_DIR}/tools/mapcheck/ex
 target_link_libraries(velmora_fuzz_mapcheck PUBLIC velmora_mapcodes)
 velmora_fuzz_target(mapcheck DEPS velmora_fuzz_mapcheck)
 
-# Application shell: friend links, launch arguments and hand-over texts, and
-# the receiver's socket messages.
-velmora_fuzz_target(friend_link DEPS velmora_app)
+# Links: the friend-link reader.
+velmora_fuzz_target(friend_link DEPS velmora_links)
+# Application shell (no window code): launch arguments and hand-over texts,
+# and the receiver's socket messages.
 velmora_fuzz_target(link_request DEPS velmora_app)
 velmora_fuzz_target(handover DEPS velmora_app)
 

@@ -439,9 +439,4 @@ int GetMaxCrowns(int planets, int rivals) {
   return std::clamp(planets - r - 1, 0, kMaxMapCrowns);
 }
 
-std::uint32_t RandomSeed() {
-  thread_local std::mt19937 engine{static_cast<std::mt19937::result_type>(std::random_device{}())};
-  return static_cast<std::uint32_t>(engine());
-}
-
 }  // namespace velmora

@@ -45,9 +45,6 @@ MapLayout ComputeMapLayout(int planets, int density);
 // Appends the point of grid cell `cell` (column cell / rows, row cell % rows).
 void AddCellPoint(const MapLayout& layout, int cell, std::vector<MapPoint>& points);
 
-// A fresh seed from this thread's engine, seeded once from the random device.
-std::uint32_t RandomSeed();
-
 std::vector<Planet> GeneratePlanets(const MapGenParams& params);
 std::vector<Planet> PlacePlanets(int planets, std::mt19937& engine, int crowns, int density,
                                  int rivals);

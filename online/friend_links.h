@@ -13,8 +13,6 @@ namespace velmora {
 // The longest clipboard text read; equal to the longest pasted map link.
 inline constexpr std::size_t kMaxClipboardText = 3128;
 
-inline constexpr const char* kLocalLinkHead = "http://127.0.0.1:47832";
-
 struct ClipboardAccess {
   // The clipboard's text; nothing when it holds no text.
   std::function<std::optional<std::string>()> read;

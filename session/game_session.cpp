@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/match_rules.h"
+#include "core/random_seed.h"
 #include "maps/map_generator.h"
 #include "maps/map_edits.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "maps/map_generator.h"
+#include "core/random_seed.h"
 
 namespace velmora {
 

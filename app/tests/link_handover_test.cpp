@@ -74,7 +74,7 @@ TEST_F(LinkQueueTest, SecondProcessHandsItsRequestToTheReceivingInstance) {
   std::string savedRuntime = saved ? saved : "";
   setenv("XDG_RUNTIME_DIR", pattern, 1);
   unsetenv("VELMORA_LOCAL_WORKSHOP");
-  ASSERT_TRUE(InstallLinkReceiver());
+  ASSERT_TRUE(InstallLinkReceiver(nullptr));
   MapDefinition map = SampleMap();
 
   auto forward = [](const LinkRequest& request) {

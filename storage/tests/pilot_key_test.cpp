@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "maps/map_generator.h"
+#include "core/random_seed.h"
 #include "storage/tests/temp_data_folder.h"
 
 namespace velmora {

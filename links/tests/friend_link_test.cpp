@@ -1,4 +1,4 @@
-#include "app/friend_link.h"
+#include "links/friend_link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/game_window.h"
+#include "app/window/game_window.h"
 
 #include <raylib.h>
 

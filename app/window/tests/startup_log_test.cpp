@@ -1,4 +1,4 @@
-#include "app/startup_log.h"
+#include "app/window/startup_log.h"
 
 #include <gtest/gtest.h>
 #include <raylib.h>

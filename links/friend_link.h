@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "links/link_forms.h"
+
 namespace velmora {
 
 // Longest text looked at, before trimming.
 inline constexpr std::size_t kMaxFriendLinkText = 160;
 
-inline constexpr std::string_view kFriendLinkScheme = "velmora://friend/";
+inline constexpr std::string_view kFriendLinkScheme = kFriendLinkKind.scheme;
 
 // The eight digits of a friend link, or nothing. A bare code counts only when
 // allowBareCode is set (the friends screen's code entry); the command line and

@@ -1,4 +1,4 @@
-#include "app/end_frame.h"
+#include "app/window/end_frame.h"
 
 #include <raylib.h>
 
@@ -7,8 +7,8 @@
 
 #include "app/frame_wait.h"
 #include "app/link_receiver_state.h"
-#include "app/touch_input.h"
-#include "app/window_wait.h"
+#include "app/window/touch_input.h"
+#include "app/window/window_wait.h"
 
 namespace velmora {
 namespace {

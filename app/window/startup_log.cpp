@@ -1,4 +1,4 @@
-#include "app/startup_log.h"
+#include "app/window/startup_log.h"
 
 #include <raylib.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/broken_pipe.h"
-#include "app/message_box.h"
+#include "app/window/message_box.h"
 #include "storage/data_folder.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 // GLFW side of the pointer hook. Kept apart from the files that include
 // raylib.h; GLFW's own header is enough here.
-#include "app/pointer_hook.h"
+#include "app/window/pointer_hook.h"
 
 #include <GLFW/glfw3.h>
 
@@ -8,7 +8,7 @@
 
 #include "app/pointer_events.h"
 #include "app/pointer_tracker.h"
-#include "app/touch_input.h"
+#include "app/window/touch_input.h"
 
 namespace velmora {
 namespace {

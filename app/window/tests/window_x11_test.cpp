@@ -10,14 +10,15 @@
 #include <sstream>
 #include <string>
 
-#include "app/end_frame.h"
 #include "app/frame_wait.h"
-#include "app/game_window.h"
 #include "app/link_handover.h"
 #include "app/pointer_events.h"
-#include "app/pointer_hook.h"
-#include "app/startup_log.h"
 #include "app/tests/xvfb_server.h"
+#include "app/window/end_frame.h"
+#include "app/window/game_window.h"
+#include "app/window/pointer_hook.h"
+#include "app/window/startup_log.h"
+#include "app/window/window_raise.h"
 
 namespace velmora {
 namespace {
@@ -219,7 +220,7 @@ TEST_F(WindowTest, HandOverIsAnsweredWhileTheWindowWaits) {
   unsetenv("VELMORA_LOCAL_WORKSHOP");
   std::string report = RunWindowScenario([] {
     if (!OpenQuietWindow()) return std::string("window did not open or never went quiet");
-    if (!InstallLinkReceiver()) return std::string("receiver not installed");
+    if (!InstallLinkReceiver(RestoreAndRaiseWindow)) return std::string("receiver not installed");
     pid_t sender = fork();
     if (sender == 0) {
       usleep(300 * 1000);

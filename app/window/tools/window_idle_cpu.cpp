@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/end_frame.h"
 #include "app/frame_wait.h"
-#include "app/game_window.h"
+#include "app/window/end_frame.h"
+#include "app/window/game_window.h"
 
 namespace {
 
