@@ -30,11 +30,15 @@ int GlyphWidth(char c) {
 }  // namespace
 
 float MeasureDefaultFontText(std::string_view text, float fontSize) {
+  return MeasureDefaultFontText(text, fontSize, kSpacing);
+}
+
+float MeasureDefaultFontText(std::string_view text, float fontSize, float spacing) {
   if (text.empty()) return 0.0f;
   float width = 0.0f;
   for (char c : text) width += static_cast<float>(GlyphWidth(c));
   const float scale = fontSize / kDefaultFontBaseSize;
-  return width * scale + static_cast<float>(static_cast<int>(text.size()) - 1) * kSpacing;
+  return width * scale + static_cast<float>(static_cast<int>(text.size()) - 1) * spacing;
 }
 
 }  // namespace velmora

@@ -9,5 +9,6 @@ namespace velmora {
 
 // One line of printable ASCII text; any other byte counts as '?'.
 float MeasureDefaultFontText(std::string_view text, float fontSize);
+float MeasureDefaultFontText(std::string_view text, float fontSize, float spacing);
 
 }  // namespace velmora

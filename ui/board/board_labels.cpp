@@ -1,0 +1,362 @@
+#include "ui/board/board_labels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <unordered_set>
+
+#include "core/arrival_forecast.h"
+#include "ui/state/canvas_geometry.h"
+#include "ui/widgets/seats.h"
+#include "ui/widgets/text_metrics.h"
+
+namespace velmora {
+
+namespace {
+
+// Placement rings around an anchor: 12 rings, 21 units apart, four boxes each.
+constexpr int kLabelRings = 12;
+constexpr float kFirstRingGap = 12.0f;
+constexpr float kRingStep = 21.0f;
+// A label anchored outside the view sits this far above its anchor's line.
+constexpr float kUnplacedLabelRise = 31.0f;
+constexpr float kLabelPadding = 8.0f;
+// Arrival labels try points this far ahead of and behind the ship first.
+constexpr float kArrivalLabelReach = 32.0f;
+
+// ---- the spatial hash -----------------------------------------------------
+
+constexpr float kCellSize = 32.0f;
+// A shape spanning more cells than this on an axis is tested by every query;
+// a query spanning more cells than this on an axis tests every shape.
+constexpr std::int64_t kMaxShapeCells = 16;
+constexpr std::int64_t kMaxQueryCells = 8;
+// Beyond this a cell number no longer fits comfortably in 64 bits.
+constexpr float kMaxHashedCoordinate = 1.0e15f;
+
+enum ShapeKind : std::int32_t { kLabelShape = 0, kShipShape = 1, kPlanetShape = 2 };
+
+std::int32_t MakeShape(std::size_t number, ShapeKind kind) {
+  return static_cast<std::int32_t>(number << 2) | kind;
+}
+
+struct CellRange {
+  std::int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+  bool hashable = false;
+};
+
+// The cells that a box with these bounds may touch, widened a little so that
+// the rounding of the exact tests can never reach a cell left out.
+CellRange CellsOf(float minX, float minY, float maxX, float maxY, std::int64_t maxCells) {
+  CellRange range;
+  const float reach = std::max({std::fabs(minX), std::fabs(minY), std::fabs(maxX), std::fabs(maxY)});
+  if (!std::isfinite(reach) || reach > kMaxHashedCoordinate) return range;
+  const float pad = 0.5f + reach * 1.0e-5f;
+  range.x0 = static_cast<std::int64_t>(std::floor((minX - pad) / kCellSize));
+  range.y0 = static_cast<std::int64_t>(std::floor((minY - pad) / kCellSize));
+  range.x1 = static_cast<std::int64_t>(std::floor((maxX + pad) / kCellSize));
+  range.y1 = static_cast<std::int64_t>(std::floor((maxY + pad) / kCellSize));
+  range.hashable = range.x1 - range.x0 < maxCells && range.y1 - range.y0 < maxCells;
+  return range;
+}
+
+std::uint64_t CellBucket(const LabelShapeIndex& index, std::int64_t cx, std::int64_t cy) {
+  std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<std::uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9ull;
+  h ^= h >> 29;
+  return h & index.mask;
+}
+
+void IndexShape(LabelShapeIndex& index, std::int32_t shape, float minX, float minY, float maxX,
+                float maxY) {
+  const CellRange cells = CellsOf(minX, minY, maxX, maxY, kMaxShapeCells);
+  if (!cells.hashable) {
+    index.everywhere.push_back(shape);
+    return;
+  }
+  for (std::int64_t cy = cells.y0; cy <= cells.y1; ++cy) {
+    for (std::int64_t cx = cells.x0; cx <= cells.x1; ++cx) {
+      const std::uint64_t bucket = CellBucket(index, cx, cy);
+      index.entries.push_back({index.heads[bucket], shape});
+      index.heads[bucket] = static_cast<std::int32_t>(index.entries.size() - 1);
+    }
+  }
+}
+
+void IndexCircle(LabelShapeIndex& index, std::int32_t shape, Vector2 centre, float radius) {
+  const float extent = std::fabs(radius);
+  IndexShape(index, shape, centre.x - extent, centre.y - extent, centre.x + extent,
+             centre.y + extent);
+}
+
+std::size_t NextPowerOfTwo(std::size_t n) {
+  std::size_t size = 1;
+  while (size < n) size <<= 1;
+  return size;
+}
+
+// Whether a shape of the list blocks the box.
+bool ShapeBlocks(const BoardLabels& labels, std::int32_t shape, Rectangle rect) {
+  const std::size_t number = static_cast<std::size_t>(shape >> 2);
+  switch (shape & 3) {
+    case kLabelShape:
+      return RectsOverlap(rect, labels.boxes[number].box);
+    case kShipShape:
+      return CircleOverlapsRect(labels.boxes[number].anchor, kLabelShipRadius, rect);
+    default:
+      return CircleOverlapsRect(labels.planetCentres[number], labels.planetRadii[number], rect);
+  }
+}
+
+bool IsFreeByFullScan(const BoardLabels& labels, Rectangle rect) {
+  for (const LabelBox& label : labels.boxes) {
+    if (RectsOverlap(rect, label.box)) return false;
+    if (IsShipCountLabel(label) && CircleOverlapsRect(label.anchor, kLabelShipRadius, rect)) {
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < labels.planetCentres.size(); ++i) {
+    if (CircleOverlapsRect(labels.planetCentres[i], labels.planetRadii[i], rect)) return false;
+  }
+  return true;
+}
+
+// ---- placement, shared by the hashed and the plain search -----------------
+
+float PlanetClearance(const Planet& planet) { return PlanetRadius(planet) + kLabelPlanetMargin; }
+
+// Clamps to [low, high], the upper limit tested first.
+float PullInto(float value, float low, float high) {
+  if (value > high) return high;
+  if (value < low) return low;
+  return value;
+}
+
+// The hashed search: asks the list's index, adds to the list.
+template <class List>
+struct HashedSpace {
+  List& labels;
+  Rectangle Visible() const { return labels.visible; }
+  bool IsFree(Rectangle rect) const { return IsLabelBoxFree(labels, rect); }
+  void Add(const LabelBox& label) { AddLabelBox(labels, label); }
+};
+
+// The plain search: looks at every label and planet.
+template <class List>
+struct LiteralSpace {
+  List& boxes;
+  const std::vector<Planet>& planets;
+  const BoardCamera& camera;
+  Rectangle visible;
+  Rectangle Visible() const { return visible; }
+  bool IsFree(Rectangle rect) const { return IsLabelBoxFreeLiteral(boxes, planets, camera, rect); }
+  void Add(const LabelBox& label) { boxes.push_back(label); }
+};
+
+template <class Space>
+Rectangle PlaceBoxIn(const Space& space, float x, float y, float w) {
+  const Rectangle v = space.Visible();
+  if (!RectContainsPoint(Vector2{x, y}, v)) {
+    return Rectangle{x - w / 2, y - kUnplacedLabelRise, w, kLabelHeight};
+  }
+  Rectangle tried{};
+  for (int ring = 0; ring < kLabelRings; ++ring) {
+    const float g = kFirstRingGap + kRingStep * static_cast<float>(ring);
+    const Vector2 spots[4] = {
+        {x - w / 2, y - g - kLabelHeight},  // above
+        {x - w / 2, y + g},                 // below
+        {x + g, y - kLabelHeight / 2},      // right
+        {x - g - w, y - kLabelHeight / 2},  // left
+    };
+    for (const Vector2& spot : spots) {
+      tried = Rectangle{PullInto(spot.x, v.x + 4, v.x + v.width - w - 4),
+                        PullInto(spot.y, v.y + 2, v.y + v.height - 22), w, kLabelHeight};
+      if (space.IsFree(tried)) return tried;
+    }
+  }
+  return tried;  // every box taken: the last one tried
+}
+
+float LabelWidth(const std::string& text) {
+  return MeasureDefaultFontText(text, kLabelFontSize) + kLabelPadding;
+}
+
+bool LiesBetween(Vector2 p, const FleetPath& path) {
+  return (p.x - path.pathEnd.x) * (p.x - path.pathStart.x) +
+             (p.y - path.pathEnd.y) * (p.y - path.pathStart.y) <=
+         0.0f;
+}
+
+Vector2 PointAlong(const FleetPath& path, float share) {
+  return Vector2{path.pathStart.x + (path.pathEnd.x - path.pathStart.x) * share,
+                 path.pathStart.y + (path.pathEnd.y - path.pathStart.y) * share};
+}
+
+struct GroupKey {
+  std::size_t source;
+  std::size_t destination;
+  std::int64_t arriveTick;
+  bool operator==(const GroupKey&) const = default;
+};
+
+struct GroupKeyHash {
+  std::size_t operator()(const GroupKey& key) const {
+    std::uint64_t h = key.source * 0x9E3779B97F4A7C15ull;
+    h ^= key.destination + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(key.arriveTick) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h);
+  }
+};
+
+template <class Space>
+void AddArrivalLabel(Space& space, const FleetPath& path, int step, const char* suffix) {
+  const Fleet& fleet = *path.fleet;
+  const float w = LabelWidth(std::to_string(step) + suffix);
+  const Vector2 candidates[5] = {
+      {path.position.x + path.direction.x * kArrivalLabelReach,
+       path.position.y + path.direction.y * kArrivalLabelReach},
+      {path.position.x - path.direction.x * kArrivalLabelReach,
+       path.position.y - path.direction.y * kArrivalLabelReach},
+      PointAlong(path, 0.5f),
+      PointAlong(path, 0.35f),
+      PointAlong(path, 0.65f),
+  };
+  for (const Vector2& c : candidates) {
+    const Rectangle box{c.x - w / 2, c.y - kLabelHeight / 2, w, kLabelHeight};
+    if (LiesBetween(c, path) && space.IsFree(box)) {
+      space.Add(LabelBox{box, step, GetSeatColor(fleet.owner), c, suffix});
+      return;
+    }
+  }
+  const Vector2 middle = PointAlong(path, 0.5f);
+  space.Add(LabelBox{PlaceBoxIn(space, middle.x, middle.y, w), step, GetSeatColor(fleet.owner),
+                     middle, suffix});
+}
+
+template <class Space>
+void BuildLabelsIn(Space& space, const GameSession& session, const PathBatch& batch) {
+  for (const FleetPath& path : batch.paths) {
+    const Fleet& fleet = *path.fleet;
+    const float w = LabelWidth(std::to_string(fleet.ships));
+    space.Add(LabelBox{PlaceBoxIn(space, path.position.x, path.position.y, w), fleet.ships,
+                       GetSeatColor(fleet.owner), path.position, ""});
+  }
+  const MatchState& match = session.match;
+  const double now = GetElapsedTicks(match) + session.timeOffset;
+  const char* suffix = match.turnBased == 1 ? "t" : "s";
+  std::unordered_set<GroupKey, GroupKeyHash> groups;
+  groups.reserve(batch.paths.size());
+  for (const FleetPath& path : batch.paths) {
+    const Fleet& fleet = *path.fleet;
+    if (!groups.insert(GroupKey{fleet.source, fleet.destination, fleet.arriveTick}).second) {
+      continue;
+    }
+    AddArrivalLabel(space, path, GetArrivalStep(match, fleet.arriveTick, now), suffix);
+  }
+}
+
+}  // namespace
+
+bool IsShipCountLabel(const LabelBox& label) { return label.suffix[0] == '\0'; }
+
+BoardLabels MakeBoardLabels(const std::vector<Planet>& planets, const BoardCamera& camera,
+                            std::size_t fleetCount) {
+  BoardLabels labels;
+  labels.visible = GetVisibleBoardRect(camera);
+  labels.boxes.reserve(2 * fleetCount);
+  LabelShapeIndex& index = labels.index;
+  const std::size_t expected = 8 * planets.size() + 8 * fleetCount;
+  index.heads.assign(NextPowerOfTwo(std::max<std::size_t>(64, expected)), -1);
+  index.mask = index.heads.size() - 1;
+  index.entries.reserve(expected + 5 * 2 * fleetCount);
+  labels.planetCentres.reserve(planets.size());
+  labels.planetRadii.reserve(planets.size());
+  for (const Planet& planet : planets) {
+    labels.planetCentres.push_back(PlanetBoardPosition(camera, planet));
+    labels.planetRadii.push_back(PlanetClearance(planet));
+    const std::size_t number = labels.planetCentres.size() - 1;
+    IndexCircle(index, MakeShape(number, kPlanetShape), labels.planetCentres[number],
+                labels.planetRadii[number]);
+  }
+  return labels;
+}
+
+void AddLabelBox(BoardLabels& labels, const LabelBox& label) {
+  labels.boxes.push_back(label);
+  const std::size_t number = labels.boxes.size() - 1;
+  const Rectangle& box = label.box;
+  IndexShape(labels.index, MakeShape(number, kLabelShape), box.x, box.y, box.x + box.width,
+             box.y + box.height);
+  if (IsShipCountLabel(label)) {
+    IndexCircle(labels.index, MakeShape(number, kShipShape), label.anchor, kLabelShipRadius);
+  }
+}
+
+bool IsLabelBoxFree(const BoardLabels& labels, Rectangle rect) {
+  const LabelShapeIndex& index = labels.index;
+  const CellRange cells =
+      CellsOf(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMaxQueryCells);
+  if (!cells.hashable) return IsFreeByFullScan(labels, rect);
+  for (std::int32_t shape : index.everywhere) {
+    if (ShapeBlocks(labels, shape, rect)) return false;
+  }
+  for (std::int64_t cy = cells.y0; cy <= cells.y1; ++cy) {
+    for (std::int64_t cx = cells.x0; cx <= cells.x1; ++cx) {
+      for (std::int32_t at = index.heads[CellBucket(index, cx, cy)]; at >= 0;
+           at = index.entries[static_cast<std::size_t>(at)].next) {
+        if (ShapeBlocks(labels, index.entries[static_cast<std::size_t>(at)].shape, rect)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+Rectangle PlaceLabelBox(const BoardLabels& labels, float x, float y, float width) {
+  const HashedSpace<const BoardLabels> space{labels};
+  return PlaceBoxIn(space, x, y, width);
+}
+
+void BuildFleetLabels(const GameSession& session, const BoardCamera& /*camera*/,
+                      const PathBatch& batch, BoardLabels& labels) {
+  HashedSpace<BoardLabels> space{labels};
+  BuildLabelsIn(space, session, batch);
+}
+
+bool IsLabelBoxFreeLiteral(const std::vector<LabelBox>& labels,
+                           const std::vector<Planet>& planets, const BoardCamera& camera,
+                           Rectangle rect) {
+  for (const LabelBox& label : labels) {
+    if (RectsOverlap(rect, label.box)) return false;
+    if (IsShipCountLabel(label) && CircleOverlapsRect(label.anchor, kLabelShipRadius, rect)) {
+      return false;
+    }
+  }
+  for (const Planet& planet : planets) {
+    if (CircleOverlapsRect(PlanetBoardPosition(camera, planet), PlanetClearance(planet), rect)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Rectangle PlaceLabelBoxLiteral(const std::vector<LabelBox>& labels,
+                               const std::vector<Planet>& planets, const BoardCamera& camera,
+                               float x, float y, float width) {
+  const LiteralSpace<const std::vector<LabelBox>> space{labels, planets, camera,
+                                                      GetVisibleBoardRect(camera)};
+  return PlaceBoxIn(space, x, y, width);
+}
+
+void BuildFleetLabelsLiteral(const GameSession& session, const BoardCamera& camera,
+                             const PathBatch& batch, std::vector<LabelBox>& labels) {
+  LiteralSpace<std::vector<LabelBox>> space{labels, session.match.planets, camera,
+                                            GetVisibleBoardRect(camera)};
+  BuildLabelsIn(space, session, batch);
+}
+
+}  // namespace velmora
