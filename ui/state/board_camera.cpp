@@ -44,7 +44,9 @@ float ClampAxis(float centre, float boundsStart, float boundsSize, float visible
   if (boundsSize <= visible) return boundsStart + boundsSize / 2.0f;
   const float low = boundsStart + visible / 2.0f;
   const float high = boundsStart + boundsSize - visible / 2.0f;
-  return std::clamp(centre, low, high);
+  if (centre < low) return low;
+  if (centre > high) return high;
+  return centre;
 }
 
 }  // namespace

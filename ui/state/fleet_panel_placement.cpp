@@ -85,9 +85,16 @@ bool CollectCandidates(const BoardCamera& camera, const std::vector<Planet>& pla
   return true;
 }
 
+// Clamp that tests the lower limit first.
+float ClampLowFirst(float value, float low, float high) {
+  if (value < low) return low;
+  if (value > high) return high;
+  return value;
+}
+
 float DistanceCost(const PanelSearch& search, float x, float y) {
-  const float nearestX = std::clamp(search.anchorX, x, x + search.width);
-  const float nearestY = std::clamp(search.anchorY, y, y + kFleetPanelHeight);
+  const float nearestX = ClampLowFirst(search.anchorX, x, x + search.width);
+  const float nearestY = ClampLowFirst(search.anchorY, y, y + kFleetPanelHeight);
   const float offX = x - search.defaultX;
   const float offY = y - search.defaultY;
   const float gapX = nearestX - search.anchorX;
@@ -104,25 +111,91 @@ Rectangle ParkedPanel(float width) {
 }
 
 // One row of the fast search: the planets whose circle or label can reach a
-// panel whose top is at `y`, whatever its x.
-struct RowPlanets {
-  std::vector<Vector2> circles;
-  std::vector<Vector2> labels;
+// panel whose top is at `y`, whatever its x, and the panel x ranges that
+// surely cover a circle.
+struct Span {
+  double low = 0.0;
+  double high = 0.0;
 };
 
+struct RowPlanets {
+  std::vector<Vector2> circles;
+  std::vector<Span> blocked;        // sorted, disjoint
+  std::vector<float> labelLefts;    // sorted
+  std::vector<float> labelRights;   // sorted
+};
+
+// Slack that keeps a span inside the x range where the float circle test
+// says yes; canvas values are small enough for float errors far below it.
+constexpr double kSpanSlack = 0.01;
+constexpr double kRadiusSlack = 1e-4;
+
+// Panel x values of this row whose panel surely overlaps the circle: the
+// panel's centre within w / 2 + h of the planet, h the circle's half chord at
+// the panel's nearest row, taken a little short.
+Span BlockedSpan(Vector2 planet, float rowDistance, float radius, float width) {
+  const float halfHeight = kFleetPanelHeight / 2.0f;
+  double reach = static_cast<double>(radius) - kSpanSlack;
+  if (rowDistance > halfHeight) {
+    const double gap = static_cast<double>(rowDistance - halfHeight);
+    const double r = static_cast<double>(radius);
+    reach = std::sqrt(std::max(0.0, r * r * (1.0 - kRadiusSlack) - gap * gap));
+  }
+  return Span{static_cast<double>(planet.x) - width - reach + kSpanSlack,
+              static_cast<double>(planet.x) + reach - kSpanSlack};
+}
+
+// `search.visible` is sorted by x here, so the label edges come out sorted
+// and the spans nearly so.
 void CollectRowPlanets(const PanelSearch& search, float y, RowPlanets& row) {
   row.circles.clear();
-  row.labels.clear();
+  row.blocked.clear();
+  row.labelLefts.clear();
+  row.labelRights.clear();
   const float halfHeight = kFleetPanelHeight / 2.0f;
-  const float reach = halfHeight + (search.radius + 1.0f);
+  const float radius = search.radius + 1.0f;
+  const float reach = halfHeight + radius;
   for (const Vector2& planet : search.visible) {
     // The same row tests that CircleOverlapsRect and RectsOverlap make.
-    if (!(std::fabs(planet.y - (y + halfHeight)) > reach)) row.circles.push_back(planet);
+    const float rowDistance = std::fabs(planet.y - (y + halfHeight));
+    if (!(rowDistance > reach)) {
+      row.circles.push_back(planet);
+      const Span span = BlockedSpan(planet, rowDistance, radius, search.width);
+      if (span.low <= span.high) row.blocked.push_back(span);
+    }
     const Rectangle label = LabelBox(planet);
     if (label.y < y + kFleetPanelHeight && label.y + label.height > y) {
-      row.labels.push_back(planet);
+      row.labelLefts.push_back(label.x);
+      row.labelRights.push_back(label.x + label.width);
     }
   }
+  // Insertion sort: a span starts at most one radius away from its planet.
+  for (std::size_t i = 1; i < row.blocked.size(); ++i) {
+    const Span span = row.blocked[i];
+    std::size_t j = i;
+    for (; j > 0 && row.blocked[j - 1].low > span.low; --j) row.blocked[j] = row.blocked[j - 1];
+    row.blocked[j] = span;
+  }
+  std::size_t merged = 0;
+  for (const Span& span : row.blocked) {
+    if (merged > 0 && span.low <= row.blocked[merged - 1].high) {
+      row.blocked[merged - 1].high = std::max(row.blocked[merged - 1].high, span.high);
+    } else {
+      row.blocked[merged++] = span;
+    }
+  }
+  row.blocked.resize(merged);
+}
+
+// The labels of the row that a panel at x covers: those starting left of its
+// right edge, less those ending at or left of its left edge (which all start
+// left of its right edge too).
+std::size_t CoveredLabels(const RowPlanets& row, float x, float width) {
+  const float right = x + width;
+  const auto starts = std::lower_bound(row.labelLefts.begin(), row.labelLefts.end(), right);
+  const auto ends = std::upper_bound(row.labelRights.begin(), row.labelRights.end(), x);
+  return static_cast<std::size_t>(starts - row.labelLefts.begin()) -
+         static_cast<std::size_t>(ends - row.labelRights.begin());
 }
 
 struct Candidate {
@@ -131,8 +204,8 @@ struct Candidate {
   double cost = 0.0;        // this axis' share of the distance cost
 };
 
-// The distinct values of a candidate list with their first positions, sorted
-// by their share of the cost. A repeated value can never win over its first
+// The distinct values of a candidate list with their first positions, in
+// rising order of value. A repeated value can never win over its first
 // occurrence, which comes earlier in the search order.
 std::vector<Candidate> DistinctCandidates(const std::vector<float>& values, float target,
                                           float anchor, float extent) {
@@ -150,12 +223,9 @@ std::vector<Candidate> DistinctCandidates(const std::vector<float>& values, floa
   for (Candidate& c : out) {
     const double off = static_cast<double>(c.value) - target;
     const double gap =
-        static_cast<double>(std::clamp(anchor, c.value, c.value + extent)) - anchor;
+        static_cast<double>(ClampLowFirst(anchor, c.value, c.value + extent)) - anchor;
     c.cost = static_cast<double>(kDefaultSpotWeight) * off * off + gap * gap;
   }
-  std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
-    return a.cost < b.cost || (a.cost == b.cost && a.order < b.order);
-  });
   return out;
 }
 
@@ -166,6 +236,40 @@ bool AllFinite(const std::vector<float>& values) {
 // The float cost is the exact sum rounded a few times; a bound this much below
 // the exact sum stays below it.
 double LowerBound(double exact) { return exact * (1.0 - 1e-5); }
+
+// The best spot so far: the lowest cost, and among equal costs the earliest
+// in the plain search's order.
+struct BestSpot {
+  float cost = FLT_MAX;
+  std::uint64_t order = UINT64_MAX;
+  float x = kFleetPanelParkedX;
+  float y = kFleetPanelParkedY;
+
+  bool Beats(float otherCost, std::uint64_t otherOrder) const {
+    return cost < otherCost || (cost == otherCost && order < otherOrder);
+  }
+};
+
+// Tries one spot that no span of the row surely blocks.
+void TrySpot(const PanelSearch& search, const RowPlanets& row, const Candidate& cx,
+             const Candidate& cy, std::uint64_t rowLength, BestSpot& best) {
+  if (LowerBound(cy.cost + cx.cost) > best.cost) return;
+  const std::uint64_t order = cy.order * rowLength + cx.order;
+  float cost = DistanceCost(search, cx.value, cy.value);
+  if (best.Beats(cost, order)) return;
+  // The labels first: they are cheap to count and often price a spot out
+  // before its circle tests.
+  for (std::size_t n = CoveredLabels(row, cx.value, search.width); n > 0; --n) {
+    cost += kLabelPenalty;  // one at a time, as the plain search adds them
+  }
+  if (best.Beats(cost, order)) return;
+  const Rectangle panel{cx.value, cy.value, search.width, kFleetPanelHeight};
+  const float radius = search.radius + 1.0f;
+  for (const Vector2& planet : row.circles) {
+    if (CircleOverlapsRect(planet, radius, panel)) return;
+  }
+  best = BestSpot{cost, order, cx.value, cy.value};
+}
 
 }  // namespace
 
@@ -212,50 +316,39 @@ Rectangle PlaceFleetPanel(const BoardCamera& camera, const std::vector<Planet>& 
   }
   const std::vector<Candidate> xs =
       DistinctCandidates(search.xs, search.defaultX, anchorX, search.width);
-  const std::vector<Candidate> ys =
+  std::vector<Candidate> ys =
       DistinctCandidates(search.ys, search.defaultY, anchorY, kFleetPanelHeight);
+  std::sort(ys.begin(), ys.end(), [](const Candidate& a, const Candidate& b) {
+    return a.cost < b.cost || (a.cost == b.cost && a.order < b.order);
+  });
+  const double cheapestX =
+      std::min_element(xs.begin(), xs.end(), [](const Candidate& a, const Candidate& b) {
+        return a.cost < b.cost;
+      })->cost;
+  std::sort(search.visible.begin(), search.visible.end(),
+            [](const Vector2& a, const Vector2& b) { return a.x < b.x; });
   const std::uint64_t rowLength = search.xs.size();
-  const float radius = search.radius + 1.0f;
 
-  float best = FLT_MAX;
-  std::uint64_t bestOrder = UINT64_MAX;  // search order of the best spot
-  float spotX = kFleetPanelParkedX;
-  float spotY = kFleetPanelParkedY;
+  // Rows in rising order of their share of the cost, until no spot of the
+  // remaining rows can beat the best; in each row only the x values between
+  // the spans that surely cover a circle.
+  BestSpot best;
   RowPlanets row;
   for (const Candidate& cy : ys) {
-    if (LowerBound(cy.cost + xs.front().cost) > best) break;
+    if (LowerBound(cy.cost + cheapestX) > best.cost) break;
     CollectRowPlanets(search, cy.value, row);
-    std::size_t lastHit = 0;  // the planet that rejected the previous spot
-    for (const Candidate& cx : xs) {
-      if (LowerBound(cy.cost + cx.cost) > best) break;
-      const std::uint64_t order = cy.order * rowLength + cx.order;
-      float cost = DistanceCost(search, cx.value, cy.value);
-      if (cost > best || (cost == best && order > bestOrder)) continue;
-      const Rectangle panel{cx.value, cy.value, search.width, kFleetPanelHeight};
-      bool rejected = false;
-      if (lastHit < row.circles.size() &&
-          CircleOverlapsRect(row.circles[lastHit], radius, panel)) {
-        rejected = true;
+    auto next = xs.begin();
+    for (const Span& span : row.blocked) {
+      for (; next != xs.end() && next->value < span.low; ++next) {
+        TrySpot(search, row, *next, cy, rowLength, best);
       }
-      for (std::size_t i = 0; i < row.circles.size() && !rejected; ++i) {
-        if (CircleOverlapsRect(row.circles[i], radius, panel)) {
-          rejected = true;
-          lastHit = i;
-        }
-      }
-      if (rejected) continue;
-      for (const Vector2& planet : row.labels) {
-        if (RectsOverlap(LabelBox(planet), panel)) cost += kLabelPenalty;
-      }
-      if (cost < best || (cost == best && order < bestOrder)) {
-        best = cost;
-        bestOrder = order;
-        spotX = cx.value;
-        spotY = cy.value;
-      }
+      next = std::upper_bound(next, xs.end(), span.high, [](double value, const Candidate& c) {
+        return value < static_cast<double>(c.value);
+      });
     }
+    for (; next != xs.end(); ++next) TrySpot(search, row, *next, cy, rowLength, best);
   }
-  return Rectangle{spotX, spotY, search.width, kFleetPanelHeight};
+  return Rectangle{best.x, best.y, search.width, kFleetPanelHeight};
 }
 
 }  // namespace velmora
