@@ -107,6 +107,18 @@ std::filesystem::path WriteTemporaryFile(const std::filesystem::path& base, std:
   return {};
 }
 
+PublishResult PublishNewFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                             LinkCall linkCall) {
+  if (linkCall(from.c_str(), to.c_str()) == 0) return PublishResult::kPublished;
+  if (errno == EEXIST) return PublishResult::kExists;
+  // No hard links here (EPERM, EOPNOTSUPP and the like): a rename that
+  // fails when the name exists keeps the same guarantee.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return PublishResult::kPublished;
+  }
+  return errno == EEXIST ? PublishResult::kExists : PublishResult::kFailed;
+}
+
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -5,6 +5,8 @@
 // never block on a FIFO or a device; writes that must not leave a
 // half-written file go through a temporary file in the same folder.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +59,17 @@ WriteResult WriteNewFile(const std::filesystem::path& path, std::string_view byt
 // which case nothing is left behind.
 std::filesystem::path WriteTemporaryFile(const std::filesystem::path& base, std::string_view bytes,
                                          FileAccess access = FileAccess::kShared);
+
+enum class PublishResult { kPublished, kExists, kFailed };
+using LinkCall = int (*)(const char* from, const char* to);
+
+// Gives the written file from the name to without ever replacing what is
+// there: a hard link, or, where the file system has no hard links, a rename
+// that refuses to replace. kExists when something already has the name
+// (another writer won); from may still exist afterwards and is the caller's
+// to remove. linkCall is the system's link unless a test passes its own.
+PublishResult PublishNewFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                             LinkCall linkCall = ::link);
 
 // Moves from over to, replacing to at once (no reader ever sees a partly
 // written file under the final name).

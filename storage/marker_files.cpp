@@ -45,8 +45,10 @@ bool CreateEmptyFile(const std::filesystem::path& path) {
     if (error) return false;
   }
   // Non-blocking, so a FIFO without a reader under the name fails at once
-  // instead of hanging the game.
-  FileHandle file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+  // instead of hanging the game; a symbolic link under the name is never
+  // followed, so no file is created or touched outside the data folder.
+  FileHandle file(::open(path.c_str(),
+                         O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                          0666));
   if (!file.IsOpen()) return false;
   // Only a regular file reads back as a marker, so anything else is no success.

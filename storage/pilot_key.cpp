@@ -1,7 +1,6 @@
 #include "storage/pilot_key.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <random>
 #include <system_error>
@@ -16,17 +15,17 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 
 bool IsTokenDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-// Writes a fresh key to a temporary file of its own and links it into place.
-// The link fails when the key exists, so a key created meanwhile by another
-// instance wins and is never overwritten.
-void CreatePilotKey(const std::filesystem::path& keyPath) {
+}  // namespace
+
+// Writes a fresh key to a temporary file of its own and puts it in place
+// without replacing anything, so a key created meanwhile by another instance
+// wins and is never overwritten.
+void CreatePilotKey(const std::filesystem::path& keyPath, LinkCall linkCall) {
   std::filesystem::path temp = WriteTemporaryFile(keyPath, MakeRandomToken(), FileAccess::kOwnerOnly);
   if (temp.empty()) return;
-  ::link(temp.c_str(), keyPath.c_str());
+  PublishNewFile(temp, keyPath, linkCall);
   RemoveQuietly(temp);
 }
-
-}  // namespace
 
 std::string MakeRandomToken() {
   std::random_device device;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "storage/file_access.h"
+
 namespace velmora {
 
 inline constexpr std::size_t kTokenLength = 32;
@@ -27,5 +29,9 @@ std::string ReadPilotKeyFile(const std::filesystem::path& path);
 // up with the same key. An existing file that is not a valid key is left
 // alone and gives an empty string, as does every failure.
 std::string LoadPilotKey(bool create);
+
+// LoadPilotKey's creating step: a fresh key at keyPath unless something is
+// there already. linkCall as for PublishNewFile.
+void CreatePilotKey(const std::filesystem::path& keyPath, LinkCall linkCall = ::link);
 
 }  // namespace velmora

@@ -45,6 +45,19 @@ TEST_F(MarkerFiles, FifoUnderAMarkerNameDoesNotBlock) {
   EXPECT_FALSE(SetSetting(0, true));
 }
 
+TEST_F(MarkerFiles, LinksUnderAMarkerNameAreNeverFollowed) {
+  fs::create_directories(Folder());
+  const fs::path outside = root_ / "outside";
+  fs::create_symlink(outside, Folder() / "fleet-buttons");
+  EXPECT_FALSE(SetSetting(0, true));
+  fs::create_symlink(outside, CampaignMarkerPath(1, 3, 1));
+  EXPECT_FALSE(MarkLevelCleared(1, 3, 1));
+  EXPECT_FALSE(fs::exists(outside));
+  // A link to an existing file is no marker either.
+  WriteFile(outside, "");
+  EXPECT_FALSE(SetSetting(0, true));
+}
+
 TEST_F(MarkerFiles, MarkingAnExistingFileKeepsItsContent) {
   WriteFile(Folder() / "campaign-v1-u1-l2", "kept");
   EXPECT_TRUE(MarkLevelCleared(1, 2, 1));

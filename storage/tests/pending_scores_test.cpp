@@ -31,6 +31,14 @@ TEST_F(PendingScores, StoredScoresLoadUntilDeleted) {
   EXPECT_TRUE(LoadPendingScores().empty());
 }
 
+TEST_F(PendingScores, ALinkUnderTheScoreNameIsNeverFollowed) {
+  PendingScore score = Score(1, 4, 1, 10, 20);
+  fs::create_directories(Folder() / "pending-scores");
+  fs::create_symlink(root_ / "outside", Folder() / "pending-scores" / "1 1 4 10 20.score");
+  EXPECT_FALSE(StorePendingScore(score));
+  EXPECT_FALSE(fs::exists(root_ / "outside"));
+}
+
 TEST_F(PendingScores, OnlyExactScoreNamesLoad) {
   struct Case {
     std::string name;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -89,6 +90,24 @@ TEST_F(PilotKey, AnExistingKeyIsNeverReplaced) {
   fs::create_directories(Folder() / "pilot.key");
   EXPECT_EQ(LoadPilotKey(true), "");
   EXPECT_TRUE(fs::is_directory(Folder() / "pilot.key"));
+}
+
+// A file system without hard links answers link with EPERM.
+int LinkWithoutHardLinks(const char*, const char*) {
+  errno = EPERM;
+  return -1;
+}
+
+TEST_F(PilotKey, AFileSystemWithoutHardLinksStillGetsOneKey) {
+  fs::create_directories(Folder());
+  CreatePilotKey(Folder() / "pilot.key", LinkWithoutHardLinks);
+  const std::string key = ReadPilotKeyFile(Folder() / "pilot.key");
+  EXPECT_TRUE(IsValidToken(key)) << key;
+  EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"pilot.key"});
+  // The fallback never replaces a key that won meanwhile.
+  CreatePilotKey(Folder() / "pilot.key", LinkWithoutHardLinks);
+  EXPECT_EQ(ReadPilotKeyFile(Folder() / "pilot.key"), key);
+  EXPECT_EQ(FolderNames(Folder()), std::vector<std::string>{"pilot.key"});
 }
 
 TEST_F(PilotKey, WithoutADataFolderThereIsNoKey) {
