@@ -1,6 +1,9 @@
 #include "app/window/startup_log.h"
 
+#include <fcntl.h>
 #include <raylib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +38,21 @@ void WriteLine(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+// The log replaces an earlier one, but whatever lies under its name is only
+// ever removed, never opened: a link planted there (the folder may be
+// writable by others) would have its target truncated, and a FIFO would
+// block the start. A new regular file is then created in its place.
+std::FILE* CreateFreshLog(const std::filesystem::path& path) {
+  ::unlink(path.c_str());
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  std::FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "w") : nullptr;
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 void CloseLog() {
@@ -99,7 +117,7 @@ void OpenStartupLog(std::string_view version) {
   if (!state.path.empty()) {
     std::error_code error;
     std::filesystem::create_directories(state.path.parent_path(), error);
-    if (!error) state.file = std::fopen(state.path.c_str(), "w");
+    if (!error) state.file = CreateFreshLog(state.path);
   }
   WriteLine(std::string("Velmora ") + std::string(version));
   WriteLine(BuiltPlatformName());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <raylib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -69,6 +71,30 @@ TEST_F(StartupLogTest, NormalStartWritesHeaderLinesAndClosesAfterTheFirstFrame) 
                 "\nDISPLAY: Device initialized successfully (960x540)\nFirst game frame displayed.\n");
   EXPECT_EQ(BuiltPlatformName().rfind("Linux ", 0), 0u);
   EXPECT_TRUE(GetFirstStartupProblem().empty());
+}
+
+TEST_F(StartupLogTest, ALinkAtTheLogPathIsReplacedNotFollowed) {
+  std::filesystem::create_directories(LogPath().parent_path());
+  const std::filesystem::path victim = root_ / "someone-elses-file";
+  std::ofstream(victim) << "precious";
+  std::filesystem::create_symlink(victim, LogPath());
+  OpenStartupLog("0.28.8");
+  FinishStartupLog();
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(LogPath()));
+  EXPECT_TRUE(ReadFile(LogPath()).starts_with("Velmora 0.28.8\n"));
+}
+
+TEST_F(StartupLogTest, AFifoAtTheLogPathDoesNotBlockTheStart) {
+  std::filesystem::create_directories(LogPath().parent_path());
+  ASSERT_EQ(mkfifo(LogPath().c_str(), 0600), 0);
+  EXPECT_EXIT(
+      {
+        alarm(10);  // a blocked open ends the child with SIGALRM instead of hanging
+        OpenStartupLog("0.28.8");
+        std::exit(IsStartupLogOpen() && std::filesystem::is_regular_file(LogPath()) ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartupLogTest, FatalBoxQuotesMessageFirstProblemAndLogPath) {
