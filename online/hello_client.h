@@ -12,7 +12,9 @@
 
 namespace velmora {
 
-inline constexpr const char* kProgramVersion = "0.28.8";
+// The project's version (CMakeLists.txt), sent with every hello and written
+// at the head of the start-up log.
+inline constexpr const char* kProgramVersion = VELMORA_VERSION;
 
 inline constexpr std::int64_t kHelloInterval = 20'000'000'000;  // ns
 inline constexpr std::int64_t kHelloPollInterval = 100'000'000;  // ns

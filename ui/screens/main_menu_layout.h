@@ -20,7 +20,7 @@ inline constexpr Rectangle kMenuExitButton{593, 414, 102, 44};
 // The part of the logo picture shown, as fractions of its size, and where.
 inline constexpr Rectangle kMenuLogoSourceFraction{0.0f, 0.14f, 0.7f, 0.675f};
 inline constexpr Rectangle kMenuLogoArea{400, 0, 560, 540};
-inline constexpr const char* kGameVersionText = "Version 0.28.8";
+inline constexpr const char* kGameVersionText = "Version " VELMORA_VERSION;
 
 inline bool IsBackToGameShown(const GameSession& session) { return session.inProgress; }
 
