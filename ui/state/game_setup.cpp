@@ -62,10 +62,9 @@ void StepPlanetCount(GameSetup& setup, int delta) {
   const long long planets = static_cast<long long>(setup.planets) + delta;
   setup.planets = static_cast<int>(std::clamp<long long>(planets, kMinSetupPlanets, kMaxSetupPlanets));
   const int humans = GetSetupHumans(setup);
-  // A chosen map's seat limit, or its computer players, may leave less room
-  // than the random planet count asks for; neither number goes below none.
-  setup.aiPlayers = std::max(
-      0, std::min({setup.aiPlayers, GetSetupSeatLimit(setup) - humans, kMaxSetupAiPlayers}));
+  setup.aiPlayers = std::min({setup.aiPlayers, GetSetupSeatLimit(setup) - humans, kMaxSetupAiPlayers});
+  // A chosen map may seat more computer players than the random planet count
+  // has room for; the crowns left for the random map still never go below none.
   setup.crowns = std::max(
       0, std::min({setup.crowns, setup.planets - setup.aiPlayers - humans, kMaxSetupCrowns}));
 }
