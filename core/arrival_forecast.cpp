@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
+#include "core/match_rules.h"
 #include "core/turns.h"
 
 namespace velmora {
@@ -15,10 +17,27 @@ int ClampStep(std::int64_t step) {
   return static_cast<int>(std::clamp<std::int64_t>(step, INT_MIN, INT_MAX));
 }
 
+// A whole number of ticks held in a double, clamped into the 64-bit range
+// before the conversion (boards from outside carry ticks near its ends).
+std::int64_t ClampToTicks(double value) {
+  constexpr double kBeyondMax = 9223372036854775808.0;  // 2^63
+  if (std::isnan(value)) return 0;
+  if (value >= kBeyondMax) return std::numeric_limits<std::int64_t>::max();
+  if (value < -kBeyondMax) return std::numeric_limits<std::int64_t>::min();
+  return static_cast<std::int64_t>(value);
+}
+
+// base + count * span, saturated at the ends of the 64-bit range.
+std::int64_t TickAfter(std::int64_t base, std::int64_t count, std::int64_t span) {
+  const __int128 tick = static_cast<__int128>(base) + static_cast<__int128>(count) * span;
+  return static_cast<std::int64_t>(std::clamp<__int128>(tick, std::numeric_limits<std::int64_t>::min(),
+                                                        std::numeric_limits<std::int64_t>::max()));
+}
+
 // Whole seconds until the tick, 0 once it is due.
 std::int64_t SecondsUntil(std::int64_t arriveTick, double now) {
   const double left = std::max(static_cast<double>(arriveTick) - now, 0.0);
-  return static_cast<std::int64_t>(std::ceil(left / static_cast<double>(kTicksPerSecond)));
+  return ClampToTicks(std::ceil(left / static_cast<double>(kTicksPerSecond)));
 }
 
 // Who the destination belongs to now; a planet the board lacks matches no seat.
@@ -44,10 +63,12 @@ PathFocus MakeFleetFocus(const MatchState& state, const Fleet& fleet, double now
   } else {
     span = kTicksPerSecond;
     steps = SecondsUntil(fleet.arriveTick, now);
-    base = static_cast<std::int64_t>(std::floor(now));
+    base = ClampToTicks(std::floor(now));
   }
-  FocusedFleet focused{fleet, 0, base + steps * span};
-  focused.windowStart = steps == 0 ? state.tick : focused.windowEnd - (span - 1);
+  // Saturating, as the rules count ticks: a window at the end of time ends
+  // at the last tick.
+  FocusedFleet focused{fleet, 0, TickAfter(base, steps, span)};
+  focused.windowStart = steps == 0 ? state.tick : AddTicks(focused.windowEnd, -(span - 1));
   return PathFocus{fleet.destination, DestinationOwnedBy(state, fleet.destination, fleet.owner),
                    focused};
 }

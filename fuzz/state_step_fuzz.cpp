@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "core/arrival_forecast.h"
@@ -28,13 +29,36 @@ void CheckSound(const velmora::MatchState& board) {
   }
 }
 
+// The board's arrival forecast and path focus, as the HUD and the board
+// taps ask for them: every fleet's step and focus window, and what a fleet
+// and a lane focus collect.
+void ForecastArrivals(const velmora::MatchState& board, std::size_t size) {
+  constexpr std::size_t kFleetsLooked = 32;
+  const double tick = static_cast<double>(board.tick);
+  for (std::size_t i = 0; i < board.fleets.size() && i < kFleetsLooked; ++i) {
+    const velmora::Fleet& fleet = board.fleets[i];
+    for (double now : {tick, tick + 0.5, tick - 10.25}) {
+      VELMORA_FUZZ_CHECK(velmora::GetArrivalStep(board, fleet.arriveTick, now) >= 0);
+      const velmora::PathFocus focus = velmora::MakeFleetFocus(board, fleet, now);
+      const auto& window = std::get<velmora::FocusedFleet>(focus.target);
+      if (window.windowStart != board.tick) VELMORA_FUZZ_CHECK(window.windowStart <= window.windowEnd);
+      const velmora::FocusArrivals arrivals = velmora::CollectFocusArrivals(focus, board, now);
+      VELMORA_FUZZ_CHECK(arrivals.steps.size() == (arrivals.fleet != nullptr ? 1u : 0u));
+    }
+    const velmora::PathFocus lane =
+        velmora::MakeLaneFocus(board, fleet.destination, fleet.owner, fleet.source, 0.5f);
+    velmora::CollectFocusArrivals(lane, board, tick);
+  }
+  velmora::CountIncomingShips(board, size % board.planets.size(), tick);
+}
+
 void StepBoard(velmora::MatchState board, std::size_t size) {
   const std::size_t planets = board.planets.size();
   for (std::size_t a = 0; a < planets; ++a) {
     const std::size_t b = (a * 7 + size) % planets;
     VELMORA_FUZZ_CHECK(velmora::GetTravelTicks(board, a, b) >= (a == b ? 0 : 1));
   }
-  velmora::CountIncomingShips(board, size % planets, static_cast<double>(board.tick));
+  ForecastArrivals(board, size);
   for (int step = 0; step < 60; ++step) {
     const std::size_t source = (step * 5 + size) % planets;
     const std::size_t destination = (step * 11 + 3) % planets;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace velmora {
 namespace {
 
@@ -48,6 +50,32 @@ TEST(ArrivalForecastTest, StepsAndFocusWindows) {
     EXPECT_EQ(focus.planet, 0u);
     EXPECT_FALSE(focus.friendly);
     EXPECT_TRUE(FocusIsFleet(focus, fleet));
+  }
+}
+
+TEST(ArrivalForecastTest, ArrivalsAtTheEndOfTimeSaturate) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    int turnBased;
+    double now;
+    std::int64_t arrive;
+    std::int64_t windowEnd;
+  };
+  const Case cases[] = {
+      {1, 40.0, kMax - 27, kMax - 27},  // the last whole turn block
+      {1, 40.0, kMax, kMax},            // its block would end 13 ticks past the end
+      {0, 40.0, kMax - 27, kMax},       // the seconds, rounded in a double, pass the end
+      {0, 40.0, kMax, kMax},
+      {0, 9.3e18, kMax, kMax},          // a clock beyond the range itself
+      {0, -9.3e18, kMax, kMax},
+  };
+  for (const Case& c : cases) {
+    const MatchState state = Board(c.turnBased, 40);
+    const Fleet fleet = FleetTo(0, 2, 5, c.arrive);
+    const auto focused = std::get<FocusedFleet>(MakeFleetFocus(state, fleet, c.now).target);
+    EXPECT_EQ(focused.windowEnd, c.windowEnd) << c.arrive << " at " << c.now;
+    EXPECT_LE(focused.windowStart, focused.windowEnd);
+    EXPECT_GE(GetArrivalStep(state, c.arrive, c.now), 0);
   }
 }
 
