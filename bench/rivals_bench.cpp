@@ -134,5 +134,31 @@ void BM_WorstRealTimeTick(benchmark::State& bench) {
 }
 BENCHMARK(BM_WorstRealTimeTick)->DenseRange(0, 2)->ArgName("board")->Unit(benchmark::kMillisecond);
 
+// The Very Hard rival's own worst case on the largest board: seat 2 holds
+// every planet but one with a deep garrison, so all 59 sources score all 60
+// targets in both passes, with 1000 fleets in flight to forecast through.
+MatchState VeryHardLargestBoard() {
+  MatchState state = CrowdedBoard();
+  state.difficulty = 3;
+  for (std::size_t p = 0; p < state.planets.size(); ++p) state.planets[p].owner = p == 0 ? 1 : 2;
+  return state;
+}
+
+void BM_VeryHardLargestBoard(benchmark::State& bench) {
+  const MatchState board = bench.range(0) == 0 ? MidGameBoard(0, 3, true) : VeryHardLargestBoard();
+  std::size_t launched = 0;
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    MatchState state = board;
+    bench.ResumeTiming();
+    RunRival(state, 2, 3);
+    benchmark::DoNotOptimize(state.fleets.data());
+    launched = state.fleets.size() - board.fleets.size();
+  }
+  bench.SetLabel(std::to_string(board.fleets.size()) + " fleets in flight, " +
+                 std::to_string(launched) + " launched");
+}
+BENCHMARK(BM_VeryHardLargestBoard)->DenseRange(0, 1)->ArgName("crowded")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -21,6 +22,18 @@ constexpr std::uint32_t kFnvPrime = 16777619u;
 constexpr int kPasses = 2;
 static_assert(kVeryHardFeatures == kVeryHardInputs, "one network input per pair feature");
 
+}  // namespace
+
+float VeryHardTanh(float x) {
+  // Past the saturation bound tanh rounds to +-1 in single precision; a
+  // large board saturates many units, and the library call is the dearest
+  // step of the network.
+  if (std::fabs(x) >= kVeryHardTanhSaturation) return std::copysign(1.0f, x);
+  return std::tanh(x);
+}
+
+namespace {
+
 template <std::size_t Inputs>
 void TanhLayer(const float (&weights)[Inputs][kHidden], const float (&bias)[kHidden],
                const float* in, float (&out)[kHidden]) {
@@ -28,7 +41,7 @@ void TanhLayer(const float (&weights)[Inputs][kHidden], const float (&bias)[kHid
   for (std::size_t i = 1; i < Inputs; ++i) {
     for (std::size_t unit = 0; unit < kHidden; ++unit) out[unit] += weights[i][unit] * in[i];
   }
-  for (std::size_t unit = 0; unit < kHidden; ++unit) out[unit] = std::tanh(out[unit]);
+  for (std::size_t unit = 0; unit < kHidden; ++unit) out[unit] = VeryHardTanh(out[unit]);
 }
 
 float Dot(float bias, const float (&weights)[kHidden], const float (&in)[kHidden]) {
@@ -41,16 +54,38 @@ bool HasValidMove(const std::uint8_t* valid, std::size_t actions) {
   return std::any_of(valid + 1, valid + actions, [](std::uint8_t v) { return v != 0; });
 }
 
+// The second layer of one pair, taken from the memo when the pair's inputs
+// are bit for bit those the memo saw (the same inputs give the same
+// outputs), else computed and remembered.
+void PairHidden(const VeryHardNetwork& net, const float* x, VeryHardPairMemo* memo, std::size_t pair,
+                float (&h2)[kHidden]) {
+  float* seen = nullptr;
+  float* hidden = nullptr;
+  if (memo != nullptr) {
+    seen = &memo->features[pair * kVeryHardFeatures];
+    hidden = &memo->hidden[pair * kHidden];
+    if (memo->known[pair] != 0 && std::memcmp(seen, x, kVeryHardFeatures * sizeof(float)) == 0) {
+      std::memcpy(h2, hidden, sizeof h2);
+      return;
+    }
+  }
+  float h1[kHidden];
+  TanhLayer(net.w1, net.b1, x, h1);
+  TanhLayer(net.w2, net.b2, h1, h2);
+  if (memo == nullptr) return;
+  std::memcpy(seen, x, kVeryHardFeatures * sizeof(float));
+  std::memcpy(hidden, h2, sizeof h2);
+  memo->known[pair] = 1;
+}
+
 void EvaluateSource(const VeryHardNetwork& net, const float* features, const std::uint8_t* valid,
-                    std::size_t n, float* row) {
+                    std::size_t n, float* row, VeryHardPairMemo* memo, std::size_t firstPair) {
   const std::size_t actions = VeryHardActionCount(n);
   float pooled[kHidden] = {};
   float largest = std::numeric_limits<float>::lowest();
-  float h1[kHidden];
   float h2[kHidden];
   for (std::size_t t = 0; t < n; ++t) {
-    TanhLayer(net.w1, net.b1, features + t * kVeryHardFeatures, h1);
-    TanhLayer(net.w2, net.b2, h1, h2);
+    PairHidden(net, features + t * kVeryHardFeatures, memo, firstPair + t, h2);
     for (std::size_t k = 0; k < kHidden; ++k) pooled[k] += h2[k];
     for (std::size_t m = 0; m < kAmounts; ++m) {
       const std::size_t entry = 1 + 4 * t + m;
@@ -79,33 +114,43 @@ struct TargetForecast {
   std::int32_t ships = 0;
   std::int64_t mineLanded = 0;
   std::int64_t otherLanded = 0;
+  std::int64_t before = 0;  // the tick before the last landing counted, or now
 };
+
+// The forecasts of one target after each of its inbound fleets in arrival
+// order: entry k has the first k fleets landed. A fleet launched now meets
+// the entry of the fleets that land by its arrival, grown to the arrival;
+// every source shares these steps instead of walking the fleets again.
+void ForecastSteps(const Planet& target, const std::vector<Fleet>& inbound, std::int64_t now, int seat,
+                   std::vector<TargetForecast>& steps) {
+  TargetForecast step;
+  step.owner = target.owner;
+  step.ships = target.ships;
+  step.before = now;
+  steps.clear();
+  steps.push_back(step);
+  for (const Fleet& fleet : inbound) {
+    if (step.owner != kNeutralSeat) {
+      const std::int64_t grown = std::max<std::int64_t>((fleet.arriveTick - 1) / 20 - step.before / 20, 0);
+      step.ships = AddProduction(step.ships, grown, target.size);
+    }
+    LandOnForecast(step.owner, step.ships, fleet.owner, fleet.ships);
+    (fleet.owner == seat ? step.mineLanded : step.otherLanded) += fleet.ships;
+    step.before = fleet.arriveTick - 1;
+    steps.push_back(step);
+  }
+}
 
 // The target as a fleet launched now with travel time `travel` meets it.
 TargetForecast ForecastTarget(const Planet& target, const std::vector<Fleet>& inbound,
-                              std::int64_t now, int travel, int seat) {
-  Planet copy;
-  copy.owner = target.owner;
-  copy.ships = target.ships;
-  copy.size = target.size;
-  TargetForecast result;
+                              const std::vector<TargetForecast>& steps, std::int64_t now, int travel) {
   const std::int64_t arrival = AddTicks(now, travel);
-  std::int64_t before = now;
-  for (const Fleet& fleet : inbound) {
-    if (fleet.arriveTick > arrival) break;
-    if (copy.owner != kNeutralSeat) {
-      const std::int64_t grown = std::max<std::int64_t>((fleet.arriveTick - 1) / 20 - before / 20, 0);
-      copy.ships = AddProduction(copy.ships, grown, copy.size);
-    }
-    ApplyArrival(copy, fleet.owner, fleet.ships);
-    (fleet.owner == seat ? result.mineLanded : result.otherLanded) += fleet.ships;
-    before = fleet.arriveTick - 1;
+  const auto landed = std::upper_bound(inbound.begin(), inbound.end(), arrival,
+                                       [](std::int64_t tick, const Fleet& fleet) { return tick < fleet.arriveTick; });
+  TargetForecast result = steps[static_cast<std::size_t>(landed - inbound.begin())];
+  if (travel > 0 && result.owner != kNeutralSeat) {
+    result.ships = AddProduction(result.ships, (arrival - 1) / 20 - result.before / 20, target.size);
   }
-  if (travel > 0 && copy.owner != kNeutralSeat) {
-    copy.ships = AddProduction(copy.ships, (arrival - 1) / 20 - before / 20, copy.size);
-  }
-  result.owner = copy.owner;
-  result.ships = copy.ships;
   return result;
 }
 
@@ -169,6 +214,8 @@ void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<
     (fleet.owner == seat ? mineFlying : otherFlying)[fleet.destination] += fleet.ships;
   }
   const float clock = static_cast<float>(now) / 4000.0f;
+  std::vector<std::vector<TargetForecast>> steps(n);
+  for (std::size_t t = 0; t < n; ++t) ForecastSteps(state.planets[t], inbound[t], now, seat, steps[t]);
 
   for (std::size_t s = 0; s < n; ++s) {
     const Planet& source = state.planets[s];
@@ -177,7 +224,7 @@ void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<
     for (std::size_t t = 0; t < n; ++t) {
       const Planet& target = state.planets[t];
       const int w = travel[s * n + t];
-      const TargetForecast forecast = ForecastTarget(target, inbound[t], now, w, seat);
+      const TargetForecast forecast = ForecastTarget(target, inbound[t], steps[t], now, w);
       float* x = &features[(s * n + t) * kVeryHardFeatures];
       x[0] = Flag(owned);
       x[1] = Flag(target.owner == seat);
@@ -232,14 +279,25 @@ const VeryHardNetwork& ShippedVeryHardNetwork() {
 void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
                              const std::vector<std::uint8_t>& validity, std::size_t n,
                              std::vector<float>& probabilities) {
+  EvaluateVeryHardNetwork(net, features, validity, n, probabilities, nullptr);
+}
+
+void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
+                             const std::vector<std::uint8_t>& validity, std::size_t n,
+                             std::vector<float>& probabilities, VeryHardPairMemo* memo) {
   const std::size_t actions = VeryHardActionCount(n);
   probabilities.assign(n * actions, 0.0f);
+  if (memo != nullptr && memo->known.size() != n * n) {
+    memo->features.assign(n * n * kVeryHardFeatures, 0.0f);
+    memo->hidden.assign(n * n * kHidden, 0.0f);
+    memo->known.assign(n * n, 0);
+  }
   for (std::size_t s = 0; s < n; ++s) {
     float* row = &probabilities[s * actions];
     row[0] = 1.0f;
     const std::uint8_t* valid = &validity[s * actions];
     if (!HasValidMove(valid, actions)) continue;
-    EvaluateSource(net, &features[s * n * kVeryHardFeatures], valid, n, row);
+    EvaluateSource(net, &features[s * n * kVeryHardFeatures], valid, n, row, memo, s * n);
   }
 }
 
@@ -266,10 +324,13 @@ void RunVeryHardRival(MatchState& state, int seat, const VeryHardNetwork& net) {
   std::vector<float> features;
   std::vector<std::uint8_t> validity;
   std::vector<float> probabilities;
+  // The second pass scores again only the pairs whose inputs the first
+  // pass's launches changed.
+  VeryHardPairMemo memo;
   std::mt19937 draws(VeryHardSeed(state, seat));
   for (int pass = 0; pass < kPasses; ++pass) {
     BuildVeryHardFeatures(state, seat, travel, amounts, n, features, validity);
-    EvaluateVeryHardNetwork(net, features, validity, n, probabilities);
+    EvaluateVeryHardNetwork(net, features, validity, n, probabilities, &memo);
     // One draw for every planet, owned or not, keeps the draws aligned.
     for (std::size_t s = 0; s < n; ++s) {
       const double u = static_cast<double>(draws()) * 0x1p-32;

@@ -31,6 +31,12 @@ void BuildVeryHardFeatures(const MatchState& state, int seat, const std::vector<
                            std::vector<int>& amounts, std::size_t n,
                            std::vector<float>& features, std::vector<std::uint8_t>& validity);
 
+// tanh in single precision, +-1 at and past kVeryHardTanhSaturation without
+// the library call (the library gives +-1 there too, which the tests check
+// for every float from the bound up).
+inline constexpr float kVeryHardTanhSaturation = 9.5f;
+float VeryHardTanh(float x);
+
 // A weight table with the two dense layers stored input-major, so that a
 // layer adds one input's products to all 32 units at a time. Every unit
 // still sums bias, first product, then the others in input order.
@@ -50,11 +56,25 @@ VeryHardNetwork LoadVeryHardNetwork(std::span<const float, kVeryHardWeightCount>
 // The network of the shipped weight table.
 const VeryHardNetwork& ShippedVeryHardNetwork();
 
+// The second-layer outputs of the pairs scored so far in one move, with the
+// inputs they came from (n x n each, by source, then target; sized by the
+// first evaluation that uses it).
+struct VeryHardPairMemo {
+  std::vector<float> features;
+  std::vector<float> hidden;
+  std::vector<std::uint8_t> known;
+};
+
 // The move probabilities of every source (n x A): hold, then the valid
 // amounts sharing the rest in softmax proportion; invalid entries are 0.
+// With a memo, a pair whose inputs are bit for bit those of a pair the memo
+// holds reuses its second layer, so the result is the same either way.
 void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
                              const std::vector<std::uint8_t>& validity, std::size_t n,
                              std::vector<float>& probabilities);
+void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float>& features,
+                             const std::vector<std::uint8_t>& validity, std::size_t n,
+                             std::vector<float>& probabilities, VeryHardPairMemo* memo);
 
 // The seed of the move draws, derived from the tick, the seat and the board.
 std::uint32_t VeryHardSeed(const MatchState& state, int seat);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <set>
@@ -224,15 +225,20 @@ TEST(VeryHardSeedTest, MixesTheLow32BitsOfTickPlusSeatWithThePositions) {
 }
 
 // The move written out from the public pieces: two passes, one draw for
-// every planet in index order.
-MatchState ReferenceMove(MatchState state, int seat) {
+// every planet in index order; `plain` scores with the network written out
+// plainly instead of EvaluateVeryHardNetwork.
+MatchState ReferenceMove(MatchState state, int seat, bool plain = false) {
   const std::size_t n = state.planets.size();
   const std::size_t actions = VeryHardActionCount(n);
   std::mt19937 draws(VeryHardSeed(state, seat));
   for (int pass = 0; pass < 2; ++pass) {
     const Tables tables = Build(state, seat);
     std::vector<float> probabilities;
-    EvaluateVeryHardNetwork(ShippedVeryHardNetwork(), tables.features, tables.validity, n, probabilities);
+    if (plain) {
+      probabilities = ReferenceProbabilities(tables, n);
+    } else {
+      EvaluateVeryHardNetwork(ShippedVeryHardNetwork(), tables.features, tables.validity, n, probabilities);
+    }
     for (std::size_t s = 0; s < n; ++s) {
       double u = draws() / 4294967296.0;
       std::size_t chosen = 0;
@@ -263,6 +269,110 @@ TEST(RunVeryHardRivalTest, MovesAreDrawnOnePerPlanetOverTwoPasses) {
     RunVeryHardRival(state, 2);
     EXPECT_EQ(state, expected) << "tick " << tick;
   }
+}
+
+// A crowded board of `count` planets: the seat holds most of them, some
+// with garrisons deep enough to saturate the network, and fleets of every
+// seat are in flight, several landing on the same planet at the same tick.
+MatchState CrowdedBoard(std::uint32_t seed, int count, int seat) {
+  MatchState state = SpreadBoard(seed, count, 4, 0, kVeryHard);
+  std::mt19937 draws(seed);
+  for (std::size_t p = 0; p < state.planets.size(); ++p) {
+    Planet& planet = state.planets[p];
+    planet.owner = draws() % 3 == 0 ? static_cast<int>(draws() % 5) : seat;
+    planet.ships = draws() % 4 == 0 ? 20000 + static_cast<int>(draws() % 80000) : static_cast<int>(draws() % 90);
+  }
+  for (std::int64_t tick = 0; tick < 60; tick += 3) {
+    state.tick = tick;
+    for (int launch = 0; launch < 12; ++launch) {
+      const std::size_t source = draws() % state.planets.size();
+      const std::size_t target = draws() % 7;  // a few targets collect many fleets
+      const Planet& from = state.planets[source];
+      if (from.owner != kNeutralSeat && from.ships > 1) SendFleet(state, from.owner, source, target, 1 + from.ships / 3);
+    }
+  }
+  state.tick = 61;
+  return state;
+}
+
+TEST(RunVeryHardRivalTest, CrowdedLargeBoardsGiveTheMovesOfThePlainNetwork) {
+  for (int count : {30, 60}) {
+    for (std::uint32_t seed : {21u, 22u}) {
+      MatchState state = CrowdedBoard(seed, count, 2);
+      const MatchState expected = ReferenceMove(state, 2, true);
+      RunVeryHardRival(state, 2);
+      EXPECT_EQ(state, expected) << count << " planets, seed " << seed;
+      EXPECT_GT(state.fleets.size(), CrowdedBoard(seed, count, 2).fleets.size());
+    }
+  }
+}
+
+TEST(BuildVeryHardFeaturesTest, ForecastsOnACrowdedBoardFollowTheWalkOverEachTargetsFleets) {
+  const int seat = 2;
+  const MatchState state = CrowdedBoard(23, 40, seat);
+  const Tables tables = Build(state, seat);
+  const std::size_t n = state.planets.size();
+  const std::size_t actions = VeryHardActionCount(n);
+  for (std::size_t t = 0; t < n; ++t) {
+    std::vector<Fleet> inbound;
+    for (const Fleet& fleet : state.fleets) {
+      if (fleet.destination == t) inbound.push_back(fleet);
+    }
+    std::stable_sort(inbound.begin(), inbound.end(),
+                     [](const Fleet& a, const Fleet& b) { return a.arriveTick < b.arriveTick; });
+    for (std::size_t s = 0; s < n; ++s) {
+      const std::int64_t w = tables.travel[s * n + t];
+      Planet copy = state.planets[t];
+      std::int64_t before = state.tick;
+      std::int64_t mine = 0;
+      std::int64_t other = 0;
+      for (const Fleet& fleet : inbound) {
+        if (fleet.arriveTick > state.tick + w) break;
+        if (copy.owner != kNeutralSeat) {
+          copy.ships += static_cast<int>(std::max<std::int64_t>((fleet.arriveTick - 1) / 20 - before / 20, 0) * copy.size);
+        }
+        ApplyArrival(copy, fleet.owner, fleet.ships);
+        (fleet.owner == seat ? mine : other) += fleet.ships;
+        before = fleet.arriveTick - 1;
+      }
+      if (w > 0 && copy.owner != kNeutralSeat) {
+        copy.ships += static_cast<int>(((state.tick + w - 1) / 20 - before / 20) * copy.size);
+      }
+      const float* x = &tables.features[(s * n + t) * 18];
+      ASSERT_EQ(x[12], static_cast<float>(mine) * 0.015625f) << s << " -> " << t;
+      ASSERT_EQ(x[13], static_cast<float>(other) * 0.015625f) << s << " -> " << t;
+      ASSERT_EQ(x[14], copy.owner == seat ? 1.0f : 0.0f) << s << " -> " << t;
+      ASSERT_EQ(x[15], static_cast<float>(copy.ships) * 0.015625f) << s << " -> " << t;
+      if (t != s && state.planets[s].owner == seat && copy.ships + 1 <= state.planets[s].ships) {
+        EXPECT_EQ(tables.amounts[s * actions + 1 + 4 * t + 2], copy.ships + 1) << s << " -> " << t;
+      }
+    }
+  }
+}
+
+TEST(VeryHardTanhTest, SaturatesExactlyWhereTheLibraryRoundsToOne) {
+  // Every float from the bound to 32, then a sparse walk to the largest.
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &kVeryHardTanhSaturation, sizeof bits);
+  for (std::uint32_t b = bits;; ++b) {
+    float x = 0.0f;
+    std::memcpy(&x, &b, sizeof x);
+    if (x >= 32.0f) break;
+    ASSERT_EQ(std::tanh(x), 1.0f) << x;
+    ASSERT_EQ(std::tanh(-x), -1.0f) << x;
+  }
+  for (float x = 32.0f; x < std::numeric_limits<float>::max() / 2; x *= 1.0001f) {
+    ASSERT_EQ(std::tanh(x), 1.0f) << x;
+    ASSERT_EQ(std::tanh(-x), -1.0f) << x;
+  }
+  for (float x : {std::numeric_limits<float>::max(), std::numeric_limits<float>::infinity(), 9.5f, 9.4999995f,
+                  0.5f, -3.25f, 1e-30f, 0.0f, -0.0f}) {
+    const float expected = std::tanh(x);
+    const float got = VeryHardTanh(x);
+    EXPECT_EQ(std::memcmp(&expected, &got, sizeof x), 0) << x;  // the sign of zero too
+    EXPECT_EQ(VeryHardTanh(-x), std::tanh(-x)) << x;
+  }
+  EXPECT_TRUE(std::isnan(VeryHardTanh(std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST(RunVeryHardRivalTest, PlaysLegalVariedMovesThatDependOnTheSeed) {

@@ -22,7 +22,7 @@ struct Arguments {
   std::string mode;
   std::string out = "core/very_hard_weights.inc";
   std::string weights;
-  std::size_t maps = 500;
+  std::size_t maps = 200;
   TrainingOptions training;
 };
 
@@ -69,8 +69,16 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       t.maps = static_cast<int>(number);
     } else if (flag == "--medium-maps" && ParseNumber(value, 0, 10000, number)) {
       t.mediumMaps = static_cast<int>(number);
-    } else if (flag == "--crowded-maps" && ParseNumber(value, 0, 10000, number)) {
-      t.crowdedMaps = static_cast<int>(number);
+    } else if (flag == "--large-maps" && ParseNumber(value, 0, 10000, number)) {
+      t.largeMaps = static_cast<int>(number);
+    } else if (flag == "--crown-maps" && ParseNumber(value, 0, 10000, number)) {
+      t.crownMaps = static_cast<int>(number);
+    } else if (flag == "--seat-maps" && ParseNumber(value, 0, 10000, number)) {
+      t.seatMaps = static_cast<int>(number);
+    } else if (flag == "--real-time" && ParseNumber(value, 0, 1, number)) {
+      t.realTime = number != 0;
+    } else if (flag == "--start") {
+      t.start = value;
     } else if (flag == "--validation-maps" && ParseNumber(value, 1, 100000, number)) {
       t.validationMaps = static_cast<int>(number);
     } else if (flag == "--validate-every" && ParseNumber(value, 1, 1000000, number)) {
@@ -88,18 +96,34 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 }
 
 std::string TrainingNote(const TrainingOptions& t) {
-  char text[400];
+  char text[800];
   std::snprintf(text, sizeof text,
-                "Training run: seed %u, %d generations of %d antithetic pairs, %d maps a\n"
-                "generation against Hard (%d also against Medium) and %d larger many-rival\n"
-                "maps, sigma %g, learning rate %g falling to %g of it.",
-                t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.crowdedMaps, t.sigma,
-                t.learningRate, t.finalRate);
+                "Training run: seed %u, %d generations of %d antithetic pairs; a generation\n"
+                "plays %d small maps against Hard (%d also against Medium), %d large and %d\n"
+                "crowned one-rival maps and %d maps of several rivals%s; sigma %g,\n"
+                "learning rate %g falling to %g of it, %d validation maps.%s%s",
+                t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.largeMaps, t.crownMaps,
+                t.seatMaps, t.realTime ? ", every second map in real time" : "", t.sigma,
+                t.learningRate, t.finalRate, t.validationMaps, t.start.empty() ? "" : "\nStarted from ",
+                t.start.c_str());
   return text;
 }
 
 int Train(const Arguments& args) {
-  const WeightTable table = TrainWeights(args.training, std::cerr);
+  TrainingOptions options = args.training;
+  // The best table so far is kept in the output file as the run goes, each
+  // time as the run of that many generations would write it.
+  options.onValidated = [&](const WeightTable& best, int generation) {
+    TrainingOptions shorter = args.training;
+    shorter.generations = generation;
+    WriteWeightFile(args.out, best, TrainingNote(shorter));
+  };
+  const std::optional<WeightTable> trained = TrainWeights(options, std::cerr);
+  if (!trained) {
+    std::cerr << "cannot read a table of 1829 values from " << args.training.start << "\n";
+    return 1;
+  }
+  const WeightTable& table = *trained;
   if (!WriteWeightFile(args.out, table, TrainingNote(args.training))) {
     std::cerr << "cannot write " << args.out << "\n";
     return 1;
@@ -131,7 +155,8 @@ int main(int argc, char** argv) {
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
     std::cerr << "usage: velmora-train-rival train [--out FILE] [--generations N] [--pairs N]\n"
-                 "         [--train-maps N] [--medium-maps N] [--crowded-maps N] [--validation-maps N]\n"
+                 "         [--train-maps N] [--medium-maps N] [--large-maps N] [--crown-maps N]\n"
+                 "         [--seat-maps N] [--real-time 0|1] [--start FILE] [--validation-maps N]\n"
                  "         [--sigma X] [--validate-every N] [--share-weight X] [--learning-rate X]\n"
                  "         [--final-rate X] [--seed N] [--threads N]\n"
                  "       velmora-train-rival evaluate [--weights FILE] [--maps N] [--threads N]\n";

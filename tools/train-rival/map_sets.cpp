@@ -13,7 +13,7 @@ namespace {
 // pools apart even if the streams happened to repeat a value.
 constexpr std::uint32_t kTrainingStream = 0x54524E31u;
 constexpr std::uint32_t kHeldOutStream = 0x484C4431u;
-constexpr std::uint32_t kCrowdedStream = 0x43524431u;
+constexpr std::uint32_t kFamilyStreams[] = {0, 0x4C524731u, 0x43524E31u, 0x53545331u};
 constexpr std::uint32_t kHeldOutBit = 0x80000000u;
 
 MatchState TurnBasedStart(std::vector<Planet> planets, int difficulty) {
@@ -41,15 +41,47 @@ MatchState SmallMapStart(MapPool pool, std::uint32_t index) {
   return TurnBasedStart(GeneratePlanets(SmallMapParams(pool, index)), 3);
 }
 
-MatchState CrowdedMapStart(std::uint32_t index) {
-  std::mt19937 engine(kCrowdedStream ^ (index * 2654435761u));
+PlanetRange FamilyPlanets(MapFamily family) {
+  switch (family) {
+    case MapFamily::kSmall: return {5, 15};
+    case MapFamily::kLarge: return {16, 60};
+    case MapFamily::kCrowns: return {8, 30};
+    case MapFamily::kSeats: return {10, 60};
+  }
+  return {5, 15};
+}
+
+MapGenParams FamilyMapParams(MapFamily family, MapPool pool, std::uint32_t index) {
+  return FamilyMapParams(family, pool, index, FamilyPlanets(family));
+}
+
+MapGenParams FamilyMapParams(MapFamily family, MapPool pool, std::uint32_t index, PlanetRange planets) {
+  const PlanetRange whole = FamilyPlanets(family);
+  if (family == MapFamily::kSmall && planets.lo == whole.lo && planets.hi == whole.hi) {
+    return SmallMapParams(pool, index);
+  }
+  const bool heldOut = pool == MapPool::kHeldOut;
+  const std::uint32_t stream = kFamilyStreams[static_cast<int>(family)] ^ (heldOut ? kHeldOutBit : 0u) ^
+                               static_cast<std::uint32_t>(planets.lo * 64 + planets.hi) * 0x01000193u;
+  std::mt19937 engine(stream ^ (index * 2654435761u));
   MapGenParams params;
-  params.seed = static_cast<std::uint32_t>(engine()) & ~kHeldOutBit;
-  params.planets = RandomInRange(engine, 8, 40);
-  params.rivals = RandomInRange(engine, 2, 5);
-  params.crowns = RandomInRange(engine, 0, 1);
+  const std::uint32_t raw = static_cast<std::uint32_t>(engine());
+  params.seed = heldOut ? (raw | kHeldOutBit) : (raw & ~kHeldOutBit);
+  params.planets = RandomInRange(engine, planets.lo, planets.hi);
+  params.rivals = family == MapFamily::kSeats ? std::min(RandomInRange(engine, 2, 5), GetMaxRivals(params.planets)) : 1;
+  const int maxCrowns = GetMaxCrowns(params.planets, params.rivals);
+  if (family == MapFamily::kCrowns) {
+    params.crowns = RandomInRange(engine, std::min(3, maxCrowns), std::min(5, maxCrowns));
+  } else {
+    params.crowns = RandomInRange(engine, 0, std::min(2, maxCrowns));
+  }
   params.density = RandomInRange(engine, 0, 100);
+  params.turnBased = 1;
   params.difficulty = 2;
+  return params;
+}
+
+MatchState FamilyMapStart(const MapGenParams& params) {
   return TurnBasedStart(GeneratePlanets(params), 3);
 }
 

@@ -19,9 +19,25 @@ enum class MapPool { kTraining, kHeldOut };
 MapGenParams SmallMapParams(MapPool pool, std::uint32_t index);
 MatchState SmallMapStart(MapPool pool, std::uint32_t index);
 
-// The index-th training map shaped like the campaign's larger levels: 8 to
-// 40 planets, 2 to 5 rivals, at most one crown.
-MatchState CrowdedMapStart(std::uint32_t index);
+// The families of maps Very Hard must play well, beyond the small ones:
+// one rival on 16 to 60 planets, one rival on 8 to 30 planets with 3 to 5
+// crowns, and 2 to 5 rivals (3 to 6 seats) on 10 to 60 planets. Each draws
+// its planet count, crowns and density (0 to 100) from its own stream; the
+// same pools and the same top-bit rule keep training and held-out apart.
+enum class MapFamily { kSmall, kLarge, kCrowns, kSeats };
+
+struct PlanetRange {
+  int lo = 0;
+  int hi = 0;
+};
+
+// The family's whole planet range.
+PlanetRange FamilyPlanets(MapFamily family);
+// The index-th map of the family within `planets` (a part of its range; an
+// evaluation band). kSmall with its whole range is SmallMapParams.
+MapGenParams FamilyMapParams(MapFamily family, MapPool pool, std::uint32_t index, PlanetRange planets);
+MapGenParams FamilyMapParams(MapFamily family, MapPool pool, std::uint32_t index);
+MatchState FamilyMapStart(const MapGenParams& params);
 
 struct CampaignLevel {
   int universe = 1;

@@ -43,16 +43,55 @@ bool SeatPresent(const MatchState& state, int seat) {
   return false;
 }
 
+constexpr int kRivalTicks = 25;
+
+void MoveSeat(MatchState& state, int seat, const SeatPlayer& player) {
+  if (player.network == nullptr) {
+    RunRival(state, seat, player.difficulty);
+  } else {
+    RunVeryHardRival(state, seat, *player.network);
+  }
+}
+
+// Real time, one tick at a time; the built-in rivals are switched off
+// (no rival seats on the board) and every seat is moved here instead.
+double PlayRealTime(MatchState& state, const std::vector<SeatPlayer>& players, int watched,
+                    MatchOutcome& outcome) {
+  const int seats = static_cast<int>(players.size());
+  state.turnBased = 0;
+  state.turnCountdown = 0;
+  state.rivals = 0;
+  double shareSum = 0.0;
+  const std::int64_t limit = std::int64_t{kTurnLimit} * kTicksPerTurn;
+  while (state.tick < limit && !Stopped(state) && SeatPresent(state, watched)) {
+    StepMatch(state, 100);
+    if (state.tick % kRivalTicks == 0) {
+      for (int seat = 1; seat <= seats && !Stopped(state); ++seat) {
+        MoveSeat(state, seat, players[static_cast<std::size_t>(seat - 1)]);
+      }
+    }
+    if (state.tick % kTicksPerTurn == 0) {
+      ++outcome.turns;
+      shareSum += ShipShare(state, watched);
+    }
+  }
+  state.rivals = seats - 1;
+  return shareSum;
+}
+
 }  // namespace
 
-MatchOutcome PlayMatch(MatchState state, const std::vector<SeatPlayer>& players, int watched) {
+MatchOutcome PlayMatch(MatchState state, const std::vector<SeatPlayer>& players, int watched,
+                       PlayMode mode) {
   const int seats = static_cast<int>(players.size());
   state.turnBased = 1;
   state.rivals = seats - 1;
+  state.remote = watched != kPlayerSeat;
   MatchOutcome outcome;
   double shareSum = 0.0;
+  if (mode == PlayMode::kRealTime) shareSum = PlayRealTime(state, players, watched, outcome);
   std::vector<std::vector<Fleet>> groups(static_cast<std::size_t>(seats));
-  while (outcome.turns < kTurnLimit && !Stopped(state) && SeatPresent(state, watched)) {
+  while (mode == PlayMode::kTurns && outcome.turns < kTurnLimit && !Stopped(state) && SeatPresent(state, watched)) {
     for (int seat = 1; seat <= seats; ++seat) {
       groups[static_cast<std::size_t>(seat - 1)] = PlanSeat(state, seat, players[static_cast<std::size_t>(seat - 1)]);
     }

@@ -33,9 +33,16 @@ struct MatchOutcome {
   bool watchedOut = false;  // the watched seat lost every planet and fleet
 };
 
-// Plays from `start` (turn-based, planning) until one side is left, seat 1
-// is out, or kTurnLimit turns were played. players[s - 1] plays seat s.
-MatchOutcome PlayMatch(MatchState start, const std::vector<SeatPlayer>& players, int watched);
+enum class PlayMode { kTurns, kRealTime };
+
+// Plays from `start` until one side is left, the watched seat is out, or
+// kTurnLimit turns (in real time as many turns' worth of ticks) were played.
+// players[s - 1] plays seat s. In turns every seat plans on the same board;
+// in real time every seat moves in seat order on every rival tick (each 25
+// ticks), as the game's rivals do. Seat 1 out ends the match when seat 1 is
+// watched, as it ends a local match; another watched seat plays on.
+MatchOutcome PlayMatch(MatchState start, const std::vector<SeatPlayer>& players, int watched,
+                       PlayMode mode = PlayMode::kTurns);
 
 // 1 for a win of the watched seat, 0.5 for a match still running at the
 // limit, 0 otherwise.

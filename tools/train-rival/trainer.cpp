@@ -11,6 +11,7 @@
 #include "tools/train-rival/map_sets.h"
 #include "tools/train-rival/match_play.h"
 #include "tools/train-rival/parallel_for.h"
+#include "tools/train-rival/weight_file.h"
 
 namespace velmora::train {
 namespace {
@@ -52,63 +53,92 @@ WeightTable ToTable(const std::vector<double>& values) {
 }
 
 struct GameSpec {
+  MapFamily family;
   std::uint32_t map;
-  int seat;        // the network's seat; 0 on a crowded map: the network plays every rival
-  int opponent;    // difficulty of the other seats
+  int seat;      // the network's seat; 0: the network plays every seat but seat 1
+  int opponent;  // difficulty of the other seats
   bool validation;
-  bool crowded = false;
+  PlayMode mode = PlayMode::kTurns;
 };
 
-// On a crowded map the network plays seat 1 against Hard rivals, or every
-// rival seat against Hard in seat 1; either way seat 1's result decides.
-double PlayCrowdedGame(const PolicyNetwork& net, const GameSpec& game, double shareWeight) {
-  const MatchState start = CrowdedMapStart(game.map);
-  const SeatPlayer mine{kVeryHard, &net};
-  const SeatPlayer other{game.opponent, nullptr};
-  const bool networkFirst = game.seat == 1;
-  std::vector<SeatPlayer> players(static_cast<std::size_t>(start.rivals) + 1, networkFirst ? other : mine);
-  players[0] = networkFirst ? mine : other;
-  const MatchOutcome outcome = PlayMatch(start, players, 1);
-  const double points = MatchPoints(outcome, 1);
-  if (networkFirst) return points + shareWeight * outcome.shipShare;
-  return (1.0 - points) + shareWeight * (1.0 - outcome.shipShare);
+MatchState GameStart(const GameSpec& game) {
+  const std::uint32_t index = game.validation ? kValidationBase + game.map : game.map;
+  if (game.family == MapFamily::kSmall) return SmallMapStart(MapPool::kTraining, index);
+  return FamilyMapStart(FamilyMapParams(game.family, MapPool::kTraining, index));
 }
 
+// The network in seat `seat` and `opponent` everywhere else, or (seat 0)
+// `opponent` in seat 1 against the network in every other seat; seat 1's
+// result decides the second kind, the network's seat the first.
 double PlayFitnessGame(const PolicyNetwork& net, const GameSpec& game, double shareWeight,
                        bool pointsOnly) {
-  if (game.crowded) return PlayCrowdedGame(net, game, shareWeight);
-  const std::uint32_t index = game.validation ? kValidationBase + game.map : game.map;
-  const MatchState start = SmallMapStart(MapPool::kTraining, index);
+  const MatchState start = GameStart(game);
   const SeatPlayer mine{kVeryHard, &net};
   const SeatPlayer other{game.opponent, nullptr};
-  const std::vector<SeatPlayer> players =
-      game.seat == 1 ? std::vector<SeatPlayer>{mine, other} : std::vector<SeatPlayer>{other, mine};
-  const MatchOutcome outcome = PlayMatch(start, players, game.seat);
-  const double points = MatchPoints(outcome, game.seat);
-  return pointsOnly ? points : points + shareWeight * outcome.shipShare;
+  const auto seats = static_cast<std::size_t>(start.rivals) + 1;
+  std::vector<SeatPlayer> players(seats, game.seat == 0 ? mine : other);
+  if (game.seat == 0) {
+    players[0] = other;
+  } else {
+    players[static_cast<std::size_t>(game.seat - 1)] = mine;
+  }
+  const int watched = game.seat == 0 ? 1 : game.seat;
+  const MatchOutcome outcome = PlayMatch(start, players, watched, game.mode);
+  const double points = MatchPoints(outcome, watched);
+  const double share = pointsOnly ? 0.0 : shareWeight * outcome.shipShare;
+  if (game.seat != 0) return points + share;
+  return (1.0 - points) + (pointsOnly ? 0.0 : shareWeight - share);
+}
+
+PlayMode MapMode(const TrainingOptions& options, std::uint32_t map) {
+  return options.realTime && map % 2 == 1 ? PlayMode::kRealTime : PlayMode::kTurns;
+}
+
+int SeatCount(const GameSpec& game) { return GameStart(game).rivals + 1; }
+
+// Every family's games on maps first .. first + count - 1.
+void AddFamilyGames(std::vector<GameSpec>& games, const TrainingOptions& options, MapFamily family,
+                    std::uint32_t first, int count, int mediumCount, bool validation) {
+  for (int m = 0; m < count; ++m) {
+    const std::uint32_t map = first + static_cast<std::uint32_t>(m);
+    const PlayMode mode = MapMode(options, map);
+    if (family == MapFamily::kSeats) {
+      GameSpec game{family, map, 1, kHard, validation, mode};
+      const int seats = SeatCount(game);
+      game.seat = 1 + static_cast<int>(map % static_cast<std::uint32_t>(seats));
+      games.push_back(game);
+      games.push_back({family, map, 0, kHard, validation, mode});
+      continue;
+    }
+    for (int seat : {1, 2}) {
+      games.push_back({family, map, seat, kHard, validation, mode});
+      if (m < mediumCount) games.push_back({family, map, seat, kMedium, validation, mode});
+    }
+  }
 }
 
 std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int generation) {
   std::vector<GameSpec> games;
-  const auto first = static_cast<std::uint32_t>(generation * options.maps);
-  for (int m = 0; m < options.maps; ++m) {
-    for (int seat : {1, 2}) {
-      games.push_back({first + static_cast<std::uint32_t>(m), seat, kHard, false});
-      if (m < options.mediumMaps) games.push_back({first + static_cast<std::uint32_t>(m), seat, kMedium, false});
-    }
-  }
-  const auto crowdedFirst = static_cast<std::uint32_t>(generation * options.crowdedMaps);
-  for (int m = 0; m < options.crowdedMaps; ++m) {
-    for (int seat : {1, 0}) games.push_back({crowdedFirst + static_cast<std::uint32_t>(m), seat, kHard, false, true});
-  }
+  const auto g = static_cast<std::uint32_t>(generation);
+  AddFamilyGames(games, options, MapFamily::kSmall, g * static_cast<std::uint32_t>(options.maps), options.maps,
+                 options.mediumMaps, false);
+  AddFamilyGames(games, options, MapFamily::kLarge, g * static_cast<std::uint32_t>(options.largeMaps),
+                 options.largeMaps, 0, false);
+  AddFamilyGames(games, options, MapFamily::kCrowns, g * static_cast<std::uint32_t>(options.crownMaps),
+                 options.crownMaps, 0, false);
+  AddFamilyGames(games, options, MapFamily::kSeats, g * static_cast<std::uint32_t>(options.seatMaps),
+                 options.seatMaps, 0, false);
   return games;
 }
 
+// The small maps, and a quarter as many of each larger family the run trains on.
 std::vector<GameSpec> ValidationGames(const TrainingOptions& options) {
   std::vector<GameSpec> games;
-  for (int m = 0; m < options.validationMaps; ++m) {
-    for (int seat : {1, 2}) games.push_back({static_cast<std::uint32_t>(m), seat, kHard, true});
-  }
+  AddFamilyGames(games, options, MapFamily::kSmall, 0, options.validationMaps, 0, true);
+  const int larger = std::max(1, options.validationMaps / 4);
+  if (options.largeMaps > 0) AddFamilyGames(games, options, MapFamily::kLarge, 0, larger, 0, true);
+  if (options.crownMaps > 0) AddFamilyGames(games, options, MapFamily::kCrowns, 0, larger, 0, true);
+  if (options.seatMaps > 0) AddFamilyGames(games, options, MapFamily::kSeats, 0, larger, 0, true);
   return games;
 }
 
@@ -152,9 +182,14 @@ WeightTable InitialWeights(std::uint32_t seed) {
   return ToTable(values);
 }
 
-WeightTable TrainWeights(const TrainingOptions& options, std::ostream& log) {
+std::optional<WeightTable> TrainWeights(const TrainingOptions& options, std::ostream& log) {
   const std::size_t dims = kVeryHardWeightCount;
-  const WeightTable start = InitialWeights(options.seed);
+  WeightTable start = InitialWeights(options.seed);
+  if (!options.start.empty()) {
+    const std::optional<WeightTable> file = ReadWeightFile(options.start);
+    if (!file) return std::nullopt;
+    start = ToTable(std::vector<double>(file->begin(), file->end()));
+  }
   std::vector<double> theta(start.begin(), start.end());
   std::vector<double> moment(dims, 0.0);
   std::vector<double> velocity(dims, 0.0);
@@ -222,6 +257,7 @@ WeightTable TrainWeights(const TrainingOptions& options, std::ostream& log) {
         best = current;
         log << " (best)";
       }
+      if (options.onValidated) options.onValidated(best, generation);
     }
     log << std::endl;
   }

@@ -1,11 +1,15 @@
 #pragma once
 // Evolution strategies over the weight table: antithetic Gaussian steps
 // around the current table, each candidate scored by whole games against
-// Hard and Medium on fresh training maps, ranked, and the table moved by an
-// Adam step along the ranked noise. The listed leading values of each block
-// never move, so the table keeps its layout check.
+// Hard and Medium on fresh training maps of every family (small and large
+// one-rival maps, crowned maps, several rivals; turns and real time),
+// ranked, and the table moved by an Adam step along the ranked noise. The
+// 17 leading values that the table's layout check lists (kFrozen in
+// trainer.cpp) never move.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,10 +21,20 @@ struct TrainingOptions {
   std::uint32_t seed = 20261221;
   int generations = 1500;
   int pairs = 24;           // antithetic pairs per generation
-  int maps = 16;            // training maps per generation, played in both seats against Hard
+  int maps = 16;            // small maps per generation, played in both seats against Hard
   int mediumMaps = 4;       // of those, also played in both seats against Medium
-  int crowdedMaps = 1;      // larger many-rival maps a generation, played both ways
-  int validationMaps = 96;  // training-pool maps kept apart for choosing the best table
+  int largeMaps = 0;        // one-rival maps of 16 to 60 planets, both seats against Hard
+  int crownMaps = 0;        // one-rival crowned maps, both seats against Hard
+  int seatMaps = 1;         // maps of 3 to 6 seats: Very Hard in one seat among Hard, and
+                            // Hard in seat 1 among Very Hard rivals
+  bool realTime = false;    // every second map of each family is played in real time
+  int validationMaps = 96;  // training-pool maps kept apart for choosing the best table,
+                            // a quarter of them (at least one) of each larger family
+  std::string start;        // a weight file to start from instead of the seeded table
+  // Called after every validation with the best table so far and the
+  // generation: with a constant learning rate (finalRate 1) that table is
+  // exactly what a run of that many generations returns.
+  std::function<void(const WeightTable&, int)> onValidated;
   int validateEvery = 10;
   double sigma = 0.1;
   double learningRate = 0.05;
@@ -35,7 +49,8 @@ bool IsFrozenWeight(std::size_t index);
 // The fixed starting table: the frozen values and small random values.
 WeightTable InitialWeights(std::uint32_t seed);
 
-// Returns the table that scored best on the validation maps.
-WeightTable TrainWeights(const TrainingOptions& options, std::ostream& log);
+// Returns the table that scored best on the validation maps; the starting
+// table when nothing beat it. Fails (empty) when the start file is unreadable.
+std::optional<WeightTable> TrainWeights(const TrainingOptions& options, std::ostream& log);
 
 }  // namespace velmora::train

@@ -105,14 +105,16 @@ TEST(TrainerTest, ResultDoesNotDependOnTheThreadCountAndKeepsTheLeadingValues) {
   options.pairs = 2;
   options.maps = 2;
   options.mediumMaps = 1;
-  options.crowdedMaps = 0;
+  options.largeMaps = 1;
+  options.seatMaps = 1;
+  options.realTime = true;
   options.validationMaps = 2;
   options.validateEvery = 1;
   std::ostringstream log;
   options.threads = 1;
-  const WeightTable alone = TrainWeights(options, log);
+  const WeightTable alone = TrainWeights(options, log).value();
   options.threads = 4;
-  const WeightTable shared = TrainWeights(options, log);
+  const WeightTable shared = TrainWeights(options, log).value();
   EXPECT_EQ(alone, shared);
   for (std::size_t i = 0; i < alone.size(); ++i) {
     if (IsFrozenWeight(i)) {
