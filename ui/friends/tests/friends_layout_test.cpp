@@ -319,6 +319,64 @@ TEST(FriendsLayoutTest, DrawingNeverActs) {
   }
 }
 
+TEST(FriendsEntryPointsTest, LinksOpenTheInviteOrThePreviewWithBackClosing) {
+  FriendsUi ui;
+  ui.screen = kFriendsInbox;
+  ui.statusText = "before";
+  ShowLinkInFriends(ui, LinkRequest(std::string("40000000")));
+  EXPECT_EQ(ui.screen, kFriendsInvite);
+  EXPECT_EQ(ui.inviteCode, "40000000");
+  EXPECT_EQ(ui.inviteReturnScreen, kFriendsClosed);
+  EXPECT_TRUE(ui.invitePending);
+  EXPECT_EQ(ui.statusText, "");
+
+  ui.openedMailId = "m1";
+  ui.returnScreen = kFriendsInbox;
+  ui.statusText = "before";
+  ShowLinkInFriends(ui, LinkRequest(SharedTestMap()));
+  EXPECT_EQ(ui.screen, kFriendsSharedMap);
+  EXPECT_EQ(ui.returnScreen, kFriendsClosed);
+  EXPECT_EQ(ui.previewMap, SharedTestMap());
+  EXPECT_EQ(ui.openedMailId, "");
+  EXPECT_EQ(ui.statusText, "");
+  Press(ui, Centre(kSharedMapBackButton));
+  EXPECT_EQ(ui.screen, kFriendsClosed);
+}
+
+TEST(FriendsEntryPointsTest, OpeningTheListWithOrWithoutAMap) {
+  FriendsUi ui;
+  ui.pilotKey = "";
+  ui.sentFromPicker = true;
+  ui.listFirst = 6;
+  ui.statusText = "before";
+  // Without any data folder no key can be made, so no request goes out.
+  testing::SavedEnvironment environment{"XDG_DATA_HOME", "HOME"};
+  setenv("XDG_DATA_HOME", "relative", 1);
+  setenv("HOME", "relative", 1);
+  OpenFriendsList(ui, SharedTestMap(), kNow);
+  EXPECT_EQ(ui.screen, kFriendsShareMapPicker);
+  EXPECT_EQ(ui.shareMap, SharedTestMap());
+  EXPECT_FALSE(ui.sentFromPicker);
+  EXPECT_EQ(ui.listFirst, 0u);
+  EXPECT_EQ(ui.statusText, kFriendsNoPilotProfile) << "the LIST was tried";
+  EXPECT_EQ(ui.nextPoll, kNow + 8 * kSec);
+
+  OpenFriendsList(ui, std::nullopt, kNow);
+  EXPECT_EQ(ui.screen, kFriendsList);
+  EXPECT_FALSE(ui.shareMap);
+  OpenPilotPanel(ui, kNow);
+  EXPECT_EQ(ui.screen, kFriendsPilotPanel);
+}
+
+TEST(FriendsEntryPointsTest, TheToastShowsForItsTime) {
+  FriendsUi ui;
+  ui.toastText = "Map sent to Bob.";
+  ui.toastUntil = kNow + 3 * kSec;
+  EXPECT_EQ(GetFriendsToast(ui, kNow), std::optional<std::string>("Map sent to Bob."));
+  EXPECT_EQ(GetFriendsToast(ui, kNow + 3 * kSec - 1), std::optional<std::string>("Map sent to Bob."));
+  EXPECT_EQ(GetFriendsToast(ui, kNow + 3 * kSec), std::nullopt);
+}
+
 TEST(FriendsLayoutTest, DataStringsAreDrawnAsTheyStand) {
   FriendsUi ui;
   GiveList(ui, "PILOT 11112222 %s%n\nFRIEND 40000000 %d%x online\n", kNow);
