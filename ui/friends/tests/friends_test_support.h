@@ -111,15 +111,10 @@ struct Pilot {
     Settle();
     ASSERT_EQ(ui.connection, kFriendsUnderstood) << command;
   }
-  // The input pass of a press, with no clipboard behind it.
+  // The input pass of a press, through the entry point the press handler
+  // calls (no clipboard button is pressed without a window).
   void Press(Vector2 point, bool gameInProgress = false) {
-    FriendsPass pass;
-    pass.input = true;
-    pass.gameInProgress = gameInProgress;
-    pass.pointerX = point.x;
-    pass.pointerY = point.y;
-    pass.now = FriendsClockNow();
-    RunFriendsPass(ui, pass);
+    RunFriendsScreen(ui, true, gameInProgress, DrawButton, DrawLabel, point.x, point.y);
   }
 };
 

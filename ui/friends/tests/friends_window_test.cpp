@@ -90,6 +90,10 @@ std::vector<ScreenShot> Screens() {
        [green](std::ostringstream& out, const Image& shot) {
          ExpectPixel(out, shot, 60, 60, Color{18, 25, 38, 255}, "dimmed canvas", 3);
          ExpectPixel(out, shot, 150, 510, kPalette.panel, "panel fill");
+         ExpectPixel(out, shot, 137, 300, kPalette.border, "panel outline, left");
+         ExpectPixel(out, shot, 822, 300, kPalette.border, "panel outline, right");
+         ExpectPixel(out, shot, 480, 519, kPalette.border, "panel outline, bottom");
+         ExpectPixel(out, shot, 823, 300, Color{18, 25, 38, 255}, "right of the panel", 3);
          ExpectFill(out, shot, kFriendsTabButton, kPalette.accent, "selected Friends tab");
          ExpectFill(out, shot, kInboxTabButton, kPalette.panel, "Inbox tab");
          ExpectFill(out, shot, kAddFriendButton, kPalette.accent, "Add friend");
