@@ -154,6 +154,14 @@ int main(int argc, char** argv) {
   using namespace velmora::train;
   const std::optional<Arguments> args = Parse(argc, argv);
   if (!args) {
+    const TrainingOptions d;
+    std::fprintf(stderr,
+                 "defaults: --seed %u --generations %d --pairs %d --train-maps %d --medium-maps %d\n"
+                 "  --large-maps %d --crown-maps %d --seat-maps %d --real-time %d --validation-maps %d\n"
+                 "  --validate-every %d --sigma %g --learning-rate %g --final-rate %g --share-weight %g\n",
+                 d.seed, d.generations, d.pairs, d.maps, d.mediumMaps, d.largeMaps, d.crownMaps, d.seatMaps,
+                 d.realTime ? 1 : 0, d.validationMaps, d.validateEvery, d.sigma, d.learningRate, d.finalRate,
+                 d.shareWeight);
     std::cerr << "usage: velmora-train-rival train [--out FILE] [--generations N] [--pairs N]\n"
                  "         [--train-maps N] [--medium-maps N] [--large-maps N] [--crown-maps N]\n"
                  "         [--seat-maps N] [--real-time 0|1] [--start FILE] [--validation-maps N]\n"

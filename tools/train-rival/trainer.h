@@ -21,14 +21,14 @@ struct TrainingOptions {
   std::uint32_t seed = 20261221;
   int generations = 1500;
   int pairs = 24;           // antithetic pairs per generation
-  int maps = 16;            // small maps per generation, played in both seats against Hard
-  int mediumMaps = 4;       // of those, also played in both seats against Medium
-  int largeMaps = 0;        // one-rival maps of 16 to 60 planets, both seats against Hard
-  int crownMaps = 0;        // one-rival crowned maps, both seats against Hard
-  int seatMaps = 1;         // maps of 3 to 6 seats: Very Hard in one seat among Hard, and
+  int maps = 12;            // small maps per generation, played in both seats against Hard
+  int mediumMaps = 3;       // of those, also played in both seats against Medium
+  int largeMaps = 8;        // one-rival maps of 16 to 60 planets, both seats against Hard
+  int crownMaps = 2;        // one-rival crowned maps, both seats against Hard
+  int seatMaps = 4;         // maps of 3 to 6 seats: Very Hard in one seat among Hard, and
                             // Hard in seat 1 among Very Hard rivals
-  bool realTime = false;    // every second map of each family is played in real time
-  int validationMaps = 96;  // training-pool maps kept apart for choosing the best table,
+  bool realTime = true;     // every second map of each family is played in real time
+  int validationMaps = 32;  // training-pool maps kept apart for choosing the best table,
                             // a quarter of them (at least one) of each larger family
   std::string start;        // a weight file to start from instead of the seeded table
   // Called after every validation with the best table so far and the
@@ -37,8 +37,8 @@ struct TrainingOptions {
   std::function<void(const WeightTable&, int)> onValidated;
   int validateEvery = 10;
   double sigma = 0.1;
-  double learningRate = 0.05;
-  double finalRate = 0.2;    // the learning rate falls linearly to this share of it
+  double learningRate = 0.03;
+  double finalRate = 1.0;    // the learning rate falls linearly to this share of it
 
   double shareWeight = 0.5;  // weight of the ship-share term in the fitness
   unsigned threads = 1;
