@@ -275,13 +275,15 @@ TEST(FriendsLayoutTest, TheStatusLineAndItsColour) {
   FriendsUi ui;
   ui.screen = kFriendsAddFriend;
   ui.statusText = kFriendsNoPilotProfile;
-  const Painted* line = FindPainted(RecordDrawPass(ui, kNow), kFriendsNoPilotProfile);
+  std::vector<Painted> painted = RecordDrawPass(ui, kNow);
+  const Painted* line = FindPainted(painted, kFriendsNoPilotProfile);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->colour.r, UiPalette{}.warn.r);
   EXPECT_EQ(line->rect.y, kFriendsStatusY);
   ui.statusText.clear();
   ui.connection = kFriendsOffline;
-  line = FindPainted(RecordDrawPass(ui, kNow), "Offline, friends unavailable.");
+  painted = RecordDrawPass(ui, kNow);
+  line = FindPainted(painted, "Offline, friends unavailable.");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->colour.r, UiPalette{}.accent.r);
 }
