@@ -5,16 +5,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
 namespace velmora {
 namespace {
 
-constexpr long kResolveTimeoutMs = 4000;
-constexpr long kConnectTimeoutMs = 4000;
-constexpr long kSendReceiveTimeoutS = 5;
+using Clock = std::chrono::steady_clock;
+
 constexpr long kReadChunkBytes = 4096;
+// How often a running transfer looks at its limits and at cancellation.
+constexpr int kCheckIntervalMs = 50;
 
 // libcurl's global state is set up once and never torn down: a detached
 // request (the hello client's goodbye) may still be running at exit.
@@ -24,6 +27,40 @@ bool InitCurlOnce() {
   std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
   return ok;
 }
+
+// The requests running now, for the bounded wait at exit. Made once and
+// never destroyed, so a request thread still running while the program's
+// exit handlers run never touches a destroyed object.
+struct OutstandingRequests {
+  std::mutex lock;
+  std::condition_variable changed;
+  int running = 0;
+  std::uint64_t started = 0;               // requests begun, in order
+  std::atomic<std::uint64_t> cancelBelow{0};  // requests begun before this are cancelled
+};
+
+OutstandingRequests& Outstanding() {
+  static OutstandingRequests* requests = new OutstandingRequests;
+  return *requests;
+}
+
+// Counts one request as running while it lives.
+struct RunningRequest {
+  std::uint64_t number = 0;
+  RunningRequest() {
+    OutstandingRequests& requests = Outstanding();
+    std::lock_guard<std::mutex> guard(requests.lock);
+    number = requests.started++;
+    ++requests.running;
+  }
+  ~RunningRequest() {
+    OutstandingRequests& requests = Outstanding();
+    std::lock_guard<std::mutex> guard(requests.lock);
+    --requests.running;
+    requests.changed.notify_all();
+  }
+  bool IsCancelled() const { return number < Outstanding().cancelBelow.load(); }
+};
 
 // Closes one libcurl easy handle when the call ends, on every path.
 struct CloseHttpHandle {
@@ -40,16 +77,31 @@ struct CloseHeaderList {
   }
 };
 
+// Removes the easy handle from its multi handle and closes the multi handle.
+struct CloseMultiHandle {
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  ~CloseMultiHandle() {
+    if (multi == nullptr) return;
+    if (easy != nullptr) curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+  }
+};
+
 struct Transfer {
   CURL* handle = nullptr;
+  TransportLimits limits;
   std::string reply;
   bool overflow = false;
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  Clock::time_point start = Clock::now();
   bool resolved = false;
+  Clock::time_point resolvedAt;
   bool connected = false;
-  std::chrono::steady_clock::time_point lastActivity;
+  Clock::time_point lastActivity;
   curl_off_t lastSent = 0;
   curl_off_t lastReceived = 0;
+  std::size_t headerBytes = 0;
+  std::size_t lastHeaderBytes = 0;
 };
 
 size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
@@ -69,52 +121,69 @@ size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
-// A socket is only opened once the host name is resolved, which marks the
-// end of the resolution phase for its own time-out.
+// Header lines are bytes received too: a reply whose header trickles in is
+// not idle.
+size_t ReceiveHeader(char*, size_t size, size_t count, void* user) {
+  static_cast<Transfer*>(user)->headerBytes += size * count;
+  return size * count;
+}
+
+// A socket is only opened once the host name is resolved, which ends the
+// resolution phase and starts the connection's own limit.
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-  static_cast<Transfer*>(user)->resolved = true;
+  auto* transfer = static_cast<Transfer*>(user);
+  if (!transfer->resolved) {
+    transfer->resolved = true;
+    transfer->resolvedAt = Clock::now();
+  }
   return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-// Marks the connection as made; from here on the send and receive
-// time-outs count.
-int MarkConnected(void* user, char*, char*, int, int) {
-  auto* transfer = static_cast<Transfer*>(user);
-  transfer->connected = true;
-  transfer->lastActivity = std::chrono::steady_clock::now();
-  return CURL_PREREQFUNC_OK;
+bool IsTcpConnected(const Transfer& transfer) {
+  curl_off_t connectTime = 0;
+  return curl_easy_getinfo(transfer.handle, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK &&
+         connectTime > 0;
 }
 
-// Resolution must end within its own limit; once connected, the transfer
-// fails when no byte has moved either way for the send/receive limit.
-int CheckProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
-  auto* transfer = static_cast<Transfer*>(user);
-  const auto now = std::chrono::steady_clock::now();
-  if (!transfer->resolved)
-    return now - transfer->start > std::chrono::milliseconds(kResolveTimeoutMs) ? 1 : 0;
-  if (!transfer->connected) return 0;
-  if (received != transfer->lastReceived || sent != transfer->lastSent) {
-    transfer->lastReceived = received;
-    transfer->lastSent = sent;
-    transfer->lastActivity = now;
-    return 0;
+// Whether a limit ran out: the whole request, the resolution, the
+// connection, or (once connected) a pause in which no byte moved either way.
+bool LimitReached(Transfer& transfer, Clock::time_point now) {
+  const TransportLimits& limits = transfer.limits;
+  if (now - transfer.start > limits.overall) return true;
+  if (!transfer.resolved) return now - transfer.start > limits.resolve;
+  if (!transfer.connected) {
+    if (!IsTcpConnected(transfer)) return now - transfer.resolvedAt > limits.connect;
+    transfer.connected = true;
+    transfer.lastActivity = now;
   }
-  return now - transfer->lastActivity > std::chrono::seconds(kSendReceiveTimeoutS) ? 1 : 0;
+  curl_off_t sent = 0;
+  curl_off_t received = 0;
+  curl_easy_getinfo(transfer.handle, CURLINFO_SIZE_UPLOAD_T, &sent);
+  curl_easy_getinfo(transfer.handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  if (sent != transfer.lastSent || received != transfer.lastReceived ||
+      transfer.headerBytes != transfer.lastHeaderBytes) {
+    transfer.lastSent = sent;
+    transfer.lastReceived = received;
+    transfer.lastHeaderBytes = transfer.headerBytes;
+    transfer.lastActivity = now;
+    return false;
+  }
+  return now - transfer.lastActivity > limits.idle;
 }
 
 [[noreturn]] void Fail(const char* message) { throw std::runtime_error(message); }
 
 bool SetTimeouts(CURL* handle, Transfer& transfer) {
-  // libcurl's connect limit spans resolution and connection (and the TLS
-  // handshake), so it gets both shares; the progress check holds the
-  // resolution to its own share and the transfer to the idle limit.
+  // The loop in Perform holds each phase to its own limit; libcurl's own
+  // limits are only a backstop past them.
+  const TransportLimits& limits = transfer.limits;
+  const auto connectBudget = limits.resolve + limits.connect + limits.idle;
   return curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                          kResolveTimeoutMs + kConnectTimeoutMs) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &CheckProgress) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &MarkConnected) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_PREREQDATA, &transfer) == CURLE_OK &&
+                          static_cast<long>(connectBudget.count())) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                          static_cast<long>(limits.overall.count()) + 1000L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReceiveHeader) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK;
 }
@@ -181,15 +250,50 @@ curl_slist* MakeHeaders() {
   }
 }
 
+// Runs the transfer, looking at the limits and at cancellation between
+// turns of libcurl's loop. A limit or a cancellation ends it as a time-out.
+CURLcode Perform(CURL* handle, Transfer& transfer, const RunningRequest& request) {
+  CloseMultiHandle multi{curl_multi_init()};
+  if (multi.multi == nullptr || curl_multi_add_handle(multi.multi, handle) != CURLM_OK) {
+    return CURLE_FAILED_INIT;
+  }
+  multi.easy = handle;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    if (request.IsCancelled() || LimitReached(transfer, Clock::now())) return CURLE_OPERATION_TIMEDOUT;
+    if (curl_multi_poll(multi.multi, nullptr, 0, kCheckIntervalMs, nullptr) != CURLM_OK) {
+      return CURLE_FAILED_INIT;
+    }
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi.multi, &left)) {
+    if (message->msg == CURLMSG_DONE) return message->data.result;
+  }
+  return CURLE_FAILED_INIT;
+}
+
 }  // namespace
+
+bool FinishOutstandingRequests(std::chrono::milliseconds grace, std::chrono::milliseconds cancelWait) {
+  OutstandingRequests& requests = Outstanding();
+  std::unique_lock<std::mutex> guard(requests.lock);
+  const auto none = [&requests] { return requests.running == 0; };
+  if (requests.changed.wait_for(guard, grace, none)) return true;
+  requests.cancelBelow.store(requests.started);
+  return requests.changed.wait_for(guard, cancelWait, none);
+}
 
 std::string PostServerRequest(const std::string& line) {
   return PostServerRequestTo(GetServerEndpoint(), line);
 }
 
 std::string PostServerRequestTo(const ServerEndpoint& endpoint, const std::string& line) {
+  const RunningRequest request;
   if (!InitCurlOnce()) Fail(kNetworkInitFailed);
   Transfer transfer;
+  transfer.limits = endpoint.limits;
   CloseHttpHandle session{curl_easy_init()};
   if (session.handle == nullptr) Fail(kNetworkInitFailed);
   transfer.handle = session.handle;
@@ -201,7 +305,7 @@ std::string PostServerRequestTo(const ServerEndpoint& endpoint, const std::strin
   if (headers.list == nullptr || !SetRequest(session.handle, endpoint, line, headers.list, transfer))
     Fail(kRequestFailed);
 
-  const CURLcode result = curl_easy_perform(session.handle);
+  const CURLcode result = Perform(session.handle, transfer, request);
   long status = 0;
   if (curl_easy_getinfo(session.handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = 0;
   if (result != CURLE_OK) FailTransfer(result, status, transfer);

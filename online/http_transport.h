@@ -2,7 +2,9 @@
 // The one transport to the game server: a blocking POST of one request line,
 // returning the reply body. Reentrant; it keeps nothing between calls.
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "online/server_endpoint.h"
@@ -25,6 +27,17 @@ std::string PostServerRequest(const std::string& line);
 // POSTs `line` to a given endpoint; PostServerRequest is this with
 // GetServerEndpoint().
 std::string PostServerRequestTo(const ServerEndpoint& endpoint, const std::string& line);
+
+// A poster of request lines: PostServerRequest in the game; the clients take
+// one so that tests can aim them at a server of their own.
+using ServerPoster = std::function<std::string(const std::string& line)>;
+
+// For the program's exit: waits up to grace for the requests still running
+// (the goodbye, a refresh) to end by themselves, then cancels those and waits
+// up to cancelWait for them to leave the transport. True when none is left.
+// Requests started afterwards run normally.
+bool FinishOutstandingRequests(std::chrono::milliseconds grace = std::chrono::milliseconds(300),
+                               std::chrono::milliseconds cancelWait = std::chrono::milliseconds(200));
 
 // True only when the system positively has no network: no interface that is
 // up and holds an address other than loopback. False when it cannot tell.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "maps/campaign_score.h"
+#include "online/http_transport.h"
 
 namespace velmora {
 
@@ -26,9 +27,6 @@ inline constexpr std::int64_t kNoPilotRetry = 30'000'000'000;  // ns
 inline constexpr const char* kLeaderboardUnavailable =
     "Leaderboard unavailable. Try again when online.";
 inline constexpr const char* kLeaderboardNoPilot = "Could not open this device's pilot profile.";
-
-// Sends one request line and returns the reply body; throws on failure.
-using ServerPoster = std::function<std::string(const std::string& line)>;
 
 struct BoardRow {
   int rank = 0;  // 1-based; 0 in `mine` = not ranked

@@ -28,7 +28,9 @@ OnlineSession ConstructOnlineSession() { return OnlineSession{}; }
 
 void DestroyOnlineSession(OnlineSession& session) {
   WaitForOnlineRequest(session);
+  ServerPoster post = std::move(session.post);
   session = OnlineSession{};
+  session.post = std::move(post);
 }
 
 void StartOnlineSession(OnlineSession& session, const std::string& verb,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/match_state.h"
+#include "online/http_transport.h"
 
 namespace velmora {
 
@@ -65,6 +66,7 @@ struct OnlineSession {
   std::int64_t launchFailUntil = 0;  // monotonic nanoseconds
   std::future<std::string> inFlight;
   std::int64_t nextSendTime = 0;     // monotonic nanoseconds
+  ServerPoster post = PostServerRequest;  // what the request loop sends with; tests aim it elsewhere
   bool commandPending = false;
   bool forceRefresh = false;
 };

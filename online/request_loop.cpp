@@ -45,7 +45,7 @@ void SendNext(OnlineSession& session, std::int64_t now) {
   } else {
     return;
   }
-  session.inFlight = std::async(std::launch::async, PostServerRequest, session.lastRequest);
+  session.inFlight = std::async(std::launch::async, session.post, session.lastRequest);
 }
 
 void HandleFailure(OnlineSession& session, bool carried, std::int64_t now) {

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "links/link_forms.h"
+
 namespace velmora {
 
-const char* GetServerHost() { return VELMORA_SERVER_HOST; }
+const char* GetServerHost() { return kGameServerHost.data(); }
 
 bool IsLocalServerMode() {
   const char* value = std::getenv("VELMORA_LOCAL_WORKSHOP");

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "online/posted_request.h"
 #include "online/network_status.h"
@@ -20,7 +23,7 @@ using velmora::testing::LoopbackResponder;
 
 class TransportTest : public ::testing::Test {
  protected:
-  void SetUp() override { velmora::testing::StartResponder(responder); }
+  void SetUp() override { ASSERT_TRUE(velmora::testing::StartResponder(responder)); }
   void TearDown() override { velmora::testing::StopResponder(responder); }
 
   void Answer(const std::string& status, std::string body, std::string headers = "") {
@@ -107,10 +110,102 @@ TEST_F(TransportTest, ASilentServerTimesOutInsteadOfHanging) {
   EXPECT_LT(waited, std::chrono::seconds(30));
 }
 
+// Limits short enough for a test; the game's are 4, 4, 5 and 30 seconds.
+TransportLimits ShortLimits() {
+  TransportLimits limits;
+  limits.resolve = std::chrono::milliseconds(4000);
+  limits.connect = std::chrono::milliseconds(800);
+  limits.idle = std::chrono::milliseconds(1000);
+  limits.overall = std::chrono::milliseconds(2000);
+  return limits;
+}
+
+TEST_F(TransportTest, HeaderLinesArrivingSlowlyAreNotIdleness) {
+  Answer("HTTP/1.1 200 OK", "OK", "X-One: 1\r\nX-Two: 2\r\n");
+  responder.trickleGap = std::chrono::milliseconds(300);  // six header lines: 1.8 s
+  ServerEndpoint endpoint = MakeLoopbackEndpoint(responder.port);
+  endpoint.limits = ShortLimits();
+  endpoint.limits.overall = std::chrono::milliseconds(10000);
+  EXPECT_EQ(PostServerRequestTo(endpoint, "POLL x"), "OK");
+}
+
+TEST_F(TransportTest, AServerTricklingForeverMeetsTheOverallDeadline) {
+  Answer("HTTP/1.1 200 OK", std::string(100, 'a'));
+  responder.trickleGap = std::chrono::milliseconds(200);  // never idle, but 20 s in all
+  ServerEndpoint endpoint = MakeLoopbackEndpoint(responder.port);
+  endpoint.limits = ShortLimits();
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    PostServerRequestTo(endpoint, "POLL x");
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), kInvalidResponse);  // the status had arrived
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, endpoint.limits.overall);
+  EXPECT_LT(waited, endpoint.limits.overall + std::chrono::seconds(2));
+}
+
+TEST(TransportFailure, AConnectionThatNeverAnswersHasItsOwnLimit) {
+  // A listener whose only queue place is taken: the kernel drops every
+  // further connection attempt unanswered, as a lost host would.
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int queued = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  ServerEndpoint endpoint = MakeLoopbackEndpoint(ntohs(address.sin_port));
+  endpoint.limits = ShortLimits();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(PostServerRequestTo(endpoint, "POLL x"), std::runtime_error);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  // The connection's own limit, not the resolution's share added to it.
+  EXPECT_GE(waited, endpoint.limits.connect);
+  EXPECT_LT(waited, endpoint.limits.connect + std::chrono::milliseconds(1500));
+  close(queued);
+  close(listener);
+}
+
+TEST(TransportFailure, AtExitOutstandingRequestsAreJoinedWithinABound) {
+  EXPECT_TRUE(FinishOutstandingRequests(std::chrono::milliseconds(0), std::chrono::milliseconds(0)));
+  LoopbackResponder silent;
+  silent.silent = true;
+  ASSERT_TRUE(velmora::testing::StartResponder(silent));
+  std::string outcome;
+  std::thread request([&] {
+    try {
+      PostServerRequestTo(MakeLoopbackEndpoint(silent.port), "BYE x");
+      outcome = "reply";
+    } catch (const std::runtime_error& error) {
+      outcome = error.what();
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the request is under way
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(FinishOutstandingRequests(std::chrono::milliseconds(100), std::chrono::milliseconds(1000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1100));
+  request.join();
+  EXPECT_EQ(outcome, kRequestFailed);
+  velmora::testing::StopResponder(silent);
+
+  // Requests started afterwards are not cancelled.
+  LoopbackResponder answering;
+  answering.body = "OK";
+  ASSERT_TRUE(velmora::testing::StartResponder(answering));
+  EXPECT_EQ(PostServerRequestTo(MakeLoopbackEndpoint(answering.port), "POLL x"), "OK");
+  velmora::testing::StopResponder(answering);
+}
+
 TEST(TransportFailure, NobodyListeningIsAConnectionFailure) {
   // Bind a port and close it again so that nothing listens there.
   LoopbackResponder closed;
-  velmora::testing::StartResponder(closed);
+  ASSERT_TRUE(velmora::testing::StartResponder(closed));
   const int port = closed.port;
   velmora::testing::StopResponder(closed);
   try {

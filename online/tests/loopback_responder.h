@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -26,6 +27,9 @@ struct LoopbackResponder {
   std::string body;
   bool sendLength = true;   // false: end the body by closing the connection
   bool silent = false;      // true: read the request, never answer
+  // Above zero: the reply goes out a header line or a body byte at a time,
+  // this long apart.
+  std::chrono::milliseconds trickleGap{0};
   std::string lastRequest;  // head and body of the last request
   int requests = 0;
 };
@@ -55,12 +59,41 @@ inline void SendAll(int fd, const std::string& data) {
   }
 }
 
+// The reply in the pieces a trickling server sends: each header line with
+// its line end, then each body byte.
+inline std::vector<std::string> TricklePieces(const std::string& reply) {
+  std::vector<std::string> pieces;
+  const std::size_t headEnd = reply.find("\r\n\r\n") + 4;
+  std::size_t at = 0;
+  while (at < headEnd) {
+    const std::size_t lineEnd = reply.find("\r\n", at) + 2;
+    pieces.push_back(reply.substr(at, lineEnd - at));
+    at = lineEnd;
+  }
+  for (; at < reply.size(); ++at) pieces.push_back(reply.substr(at, 1));
+  return pieces;
+}
+
+inline void SendTrickling(LoopbackResponder& responder, int fd, const std::string& reply,
+                          std::chrono::milliseconds gap) {
+  for (const std::string& piece : TricklePieces(reply)) {
+    const auto until = std::chrono::steady_clock::now() + gap;
+    while (!responder.stopping && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (responder.stopping) return;
+    SendAll(fd, piece);
+  }
+}
+
 inline void ServeOne(LoopbackResponder& responder, int fd) {
   std::string request;
   if (!ReadUntilComplete(fd, request)) return;
   std::string reply;
+  std::chrono::milliseconds gap{0};
   {
     std::unique_lock<std::mutex> guard(responder.lock);
+    gap = responder.trickleGap;
     if (responder.silent) {
       guard.unlock();
       while (!responder.stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -72,21 +105,32 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
     if (responder.sendLength) reply += "Content-Length: " + std::to_string(responder.body.size()) + "\r\n";
     reply += "Connection: close\r\n\r\n" + responder.body;
   }
-  SendAll(fd, reply);
+  if (gap.count() > 0) {
+    SendTrickling(responder, fd, reply, gap);
+  } else {
+    SendAll(fd, reply);
+  }
 }
 
-inline void StartResponder(LoopbackResponder& responder, int port = 0) {
+// Listens on 127.0.0.1 at port (0: any free port); false when the socket
+// cannot be bound or listen, and nothing is started then.
+[[nodiscard]] inline bool StartResponder(LoopbackResponder& responder, int port = 0) {
   responder.listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (responder.listenFd < 0) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
   const int yes = 1;
   setsockopt(responder.listenFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  bind(responder.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(responder.listenFd, 16);
   socklen_t size = sizeof address;
-  getsockname(responder.listenFd, reinterpret_cast<sockaddr*>(&address), &size);
+  if (bind(responder.listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(responder.listenFd, 16) != 0 ||
+      getsockname(responder.listenFd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    close(responder.listenFd);
+    responder.listenFd = -1;
+    return false;
+  }
   responder.port = ntohs(address.sin_port);
   responder.worker = std::thread([&responder] {
     while (!responder.stopping) {
@@ -97,9 +141,11 @@ inline void StartResponder(LoopbackResponder& responder, int port = 0) {
       close(fd);
     }
   });
+  return true;
 }
 
 inline void StopResponder(LoopbackResponder& responder) {
+  if (responder.listenFd < 0) return;
   responder.stopping = true;
   shutdown(responder.listenFd, SHUT_RDWR);
   close(responder.listenFd);

@@ -1,5 +1,7 @@
-// The request loop against real servers on the local-server port: the test
+// The request loop against real servers on free loopback ports: the test
 // game server, or a fixed-answer responder where a test needs a broken reply.
+// Only the test of the local-server address itself uses its fixed port, in a
+// network namespace of its own where one can be made.
 
 #include "online/request_loop.h"
 
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "maps/map_codes.h"
 #include "online/http_transport.h"
@@ -15,6 +18,7 @@
 #include "online/server_endpoint.h"
 #include "online/tests/loopback_responder.h"
 #include "online/tests/test_server_process.h"
+#include "tests/support/private_network.h"
 
 namespace velmora {
 namespace {
@@ -22,10 +26,14 @@ namespace {
 constexpr std::int64_t kMs = 1'000'000;
 constexpr std::int64_t kSec = 1'000 * kMs;
 
-struct LocalMode {
-  LocalMode() { setenv("VELMORA_LOCAL_WORKSHOP", "1", 1); }
-  ~LocalMode() { unsetenv("VELMORA_LOCAL_WORKSHOP"); }
-};
+// A fresh session whose requests go to the server on port.
+OnlineSession SessionAt(int port) {
+  OnlineSession session = ConstructOnlineSession();
+  session.post = [port](const std::string& line) {
+    return PostServerRequestTo(MakeLoopbackEndpoint(port), line);
+  };
+  return session;
+}
 
 // Waits (in real time) for the request in flight, then runs one loop call at
 // the session clock `now`.
@@ -51,16 +59,16 @@ std::optional<MatchUpdate> PumpUntil(OnlineSession& session, std::int64_t& now, 
 class GameServerLoopTest : public ::testing::Test {
  protected:
   void StartServer(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--port", std::to_string(kLocalServerPort)});
+    args.insert(args.begin(), {"--port", "0"});
     ASSERT_TRUE(velmora::testing::StartTestServer(server, args));
   }
+  OnlineSession Session() const { return SessionAt(server.port); }
   void TearDown() override {
     if (server.pid > 0) {
       EXPECT_TRUE(velmora::testing::StopTestServer(server));
     }
   }
 
-  LocalMode local;
   velmora::testing::TestServerProcess server;
   std::int64_t now = 1000 * kSec;
 };
@@ -79,7 +87,7 @@ int FirstPlanetNotOf(const MatchState& board, int seat) {
 
 TEST_F(GameServerLoopTest, QuickTurnMatchAgainstAComputerSeat) {
   StartServer({"--quick-bot-ms", "0"});
-  OnlineSession session = ConstructOnlineSession();
+  OnlineSession session = Session();
   StartOnlineSession(session, "QUICK", "", "");
   EXPECT_FALSE(UpdateOnlineSession(session, now));
   EXPECT_EQ(session.lastRequest, "QUICK " + session.token);
@@ -132,7 +140,7 @@ TEST_F(GameServerLoopTest, QuickTurnMatchAgainstAComputerSeat) {
 
 TEST_F(GameServerLoopTest, QuickLiveMatchAcknowledgesAndRefusesLaunches) {
   StartServer({"--quick-bot-ms", "0", "--tick-ms", "20"});
-  OnlineSession session = ConstructOnlineSession();
+  OnlineSession session = Session();
   StartOnlineSession(session, "QUICK", "live", "");
   std::optional<MatchUpdate> start =
       PumpUntil(session, now, [](const OnlineSession& s) { return s.status == "playing"; });
@@ -176,8 +184,8 @@ TEST_F(GameServerLoopTest, PrivateRoomFromCreateToRematch) {
   const std::string code = WriteMapCode(map);
   ASSERT_TRUE(ParseMapCode(code)) << code;
 
-  OnlineSession host = ConstructOnlineSession();
-  OnlineSession guest = ConstructOnlineSession();
+  OnlineSession host = Session();
+  OnlineSession guest = Session();
   StartOnlineSession(host, "CREATE", "map " + code + " 0 1", "Ann");
   PumpUntil(host, now, [](const OnlineSession& s) { return s.status == "waiting"; });
   ASSERT_EQ(host.roomCode.size(), 6u);
@@ -223,12 +231,12 @@ TEST_F(GameServerLoopTest, PrivateRoomFromCreateToRematch) {
 
 TEST_F(GameServerLoopTest, ServerRefusalsReachTheSession) {
   StartServer({});
-  OnlineSession stranger = ConstructOnlineSession();
+  OnlineSession stranger = Session();
   StartOnlineSession(stranger, "JOIN", "000000", "Cy");
   PumpUntil(stranger, now, [](const OnlineSession& s) { return s.status == "closed"; });
   EXPECT_EQ(stranger.message, "That room is full or no longer available.");
 
-  OnlineSession host = ConstructOnlineSession();
+  OnlineSession host = Session();
   StartOnlineSession(host, "CREATE", "random 5 0 50 0 1", "Ann");
   PumpUntil(host, now, [](const OnlineSession& s) { return s.status == "waiting"; });
   host.requestQueue.push_back("START " + host.token);  // alone: the button would be off
@@ -236,7 +244,7 @@ TEST_F(GameServerLoopTest, ServerRefusalsReachTheSession) {
   EXPECT_EQ(host.message, "Waiting for another player.");
   EXPECT_EQ(host.status, "waiting");
 
-  OnlineSession guest = ConstructOnlineSession();
+  OnlineSession guest = Session();
   StartOnlineSession(guest, "JOIN", host.roomCode, "Bo");
   PumpUntil(guest, now, [](const OnlineSession& s) { return s.status == "waiting"; });
   guest.requestQueue.push_back("START " + guest.token);
@@ -260,22 +268,36 @@ TEST_F(GameServerLoopTest, ServerRefusalsReachTheSession) {
   DestroyOnlineSession(guest);
 }
 
-TEST_F(GameServerLoopTest, DetachedPosterReachesTheLocalServer) {
-  StartServer({});
-  PollPostedRequest poller = PostServerRequestAsync("POLL 0123456789abcdef0123456789abcdef");
-  std::optional<std::string> reply;
-  for (int i = 0; i < 1000 && !reply; ++i) {
-    reply = poller();
-    if (!reply) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(reply, "ERR expired\n");
-  EXPECT_EQ(poller(), reply);
+// In local-server mode the game's own posters, the detached one and a new
+// session's, reach the test server on the local-server address.
+TEST(LocalServerAddressTest, TheGamesPostersReachIt) {
+  EXPECT_EXIT(
+      {
+        velmora::testing::EnterPrivateNetwork();  // else the tests' lock keeps the port free
+        setenv("VELMORA_LOCAL_WORKSHOP", "1", 1);
+        velmora::testing::TestServerProcess server;
+        if (!velmora::testing::StartTestServer(server, {"--port", std::to_string(kLocalServerPort)})) {
+          std::exit(2);
+        }
+        const std::string poll = "POLL 0123456789abcdef0123456789abcdef";
+        PollPostedRequest poller = PostServerRequestAsync(poll);
+        std::optional<std::string> reply;
+        for (int i = 0; i < 1000 && !reply; ++i) {
+          reply = poller();
+          if (!reply) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const bool detached = reply == "ERR expired\n" && poller() == reply;
+        const bool session = ConstructOnlineSession().post(poll) == "ERR expired\n";
+        velmora::testing::StopTestServer(server);
+        std::exit(detached && session ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
-// Answers every request on the local-server port with a fixed reply.
+// Answers every request with a fixed reply.
 class ResponderLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override { velmora::testing::StartResponder(responder, kLocalServerPort); }
+  void SetUp() override { ASSERT_TRUE(velmora::testing::StartResponder(responder)); }
   void TearDown() override { velmora::testing::StopResponder(responder); }
   void Answer(const std::string& status, const std::string& body) {
     std::lock_guard<std::mutex> guard(responder.lock);
@@ -283,13 +305,15 @@ class ResponderLoopTest : public ::testing::Test {
     responder.body = body;
   }
 
-  LocalMode local;
+  OnlineSession Session() const { return SessionAt(responder.port); }
+  OnlineSession LivePlaying() const;
+
   velmora::testing::LoopbackResponder responder;
   std::int64_t now = 1000 * kSec;
 };
 
-OnlineSession LivePlaying() {
-  OnlineSession session = ConstructOnlineSession();
+OnlineSession ResponderLoopTest::LivePlaying() const {
+  OnlineSession session = Session();
   StartOnlineSession(session, "QUICK", "live", "");
   session.requestQueue.clear();
   session.status = "playing";
@@ -338,7 +362,7 @@ TEST_F(ResponderLoopTest, FailedPollIsNotRequeued) {
 
 TEST_F(ResponderLoopTest, UnreadableReplyToStartIsRetried) {
   Answer("HTTP/1.1 200 OK", "garbage");
-  OnlineSession session = ConstructOnlineSession();
+  OnlineSession session = Session();
   StartOnlineSession(session, "CREATE", "random 7 0 50 0 1", "");
   session.requestQueue.clear();
   session.status = "waiting";
@@ -357,7 +381,7 @@ TEST_F(ResponderLoopTest, UnreadableReplyToStartIsRetried) {
 
 TEST_F(ResponderLoopTest, ReplyOfAnEarlierSessionIsDropped) {
   Answer("HTTP/1.1 200 OK", "OK 111111 1 0 0 waiting 0 0 turn");
-  OnlineSession session = ConstructOnlineSession();
+  OnlineSession session = Session();
   StartOnlineSession(session, "QUICK", "", "");
   UpdateOnlineSession(session, now);
   ASSERT_EQ(session.inFlight.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -383,7 +407,7 @@ TEST_F(ResponderLoopTest, ReplyOfAnEarlierSessionIsDropped) {
 
 TEST_F(ResponderLoopTest, ClosedSessionStopsPollingButSendsQueuedLines) {
   Answer("HTTP/1.1 200 OK", "ERR expired");
-  OnlineSession session = ConstructOnlineSession();
+  OnlineSession session = Session();
   StartOnlineSession(session, "QUICK", "", "");
   UpdateOnlineSession(session, now);
   Exchange(session, now);
