@@ -54,12 +54,14 @@ bool PeerIsThisUser(int fd) {
   return credentials.uid == geteuid();
 }
 
-void SetTimeout(int fd, int option, std::int64_t ms) {
+// The blocking calls of a sender are bounded by these time-outs alone, so a
+// time-out that cannot be set ends the exchange.
+bool SetTimeout(int fd, int option, std::int64_t ms) {
   if (ms < 1) ms = 1;
   timeval tv {};
   tv.tv_sec = static_cast<time_t>(ms / 1000);
   tv.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
-  setsockopt(fd, SOL_SOCKET, option, &tv, sizeof(tv));
+  return setsockopt(fd, SOL_SOCKET, option, &tv, sizeof(tv)) == 0;
 }
 
 std::string BuildMessage(std::string_view text) {
@@ -82,7 +84,7 @@ std::uint32_t ReadLength(const std::string& data) {
 
 bool SendAll(int fd, std::string_view bytes, std::int64_t deadlineMs) {
   while (!bytes.empty()) {
-    SetTimeout(fd, SO_SNDTIMEO, deadlineMs - HandoverClockMs());
+    if (!SetTimeout(fd, SO_SNDTIMEO, deadlineMs - HandoverClockMs())) return false;
     ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent < 0 && errno == EINTR) continue;
     if (sent <= 0) return false;
@@ -93,7 +95,7 @@ bool SendAll(int fd, std::string_view bytes, std::int64_t deadlineMs) {
 }
 
 bool ConnectWithin(int fd, const sockaddr_un& address, std::int64_t deadlineMs) {
-  SetTimeout(fd, SO_SNDTIMEO, deadlineMs - HandoverClockMs());
+  if (!SetTimeout(fd, SO_SNDTIMEO, deadlineMs - HandoverClockMs())) return false;
   while (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     if (errno != EINTR || HandoverClockMs() >= deadlineMs) return false;
   }
@@ -119,7 +121,14 @@ bool BindAndListen(LinkReceiver& receiver, const sockaddr_un& address) {
     errno = error;
     return false;
   }
-  chmod(address.sun_path, 0600);
+  // The folder is private already; a socket whose mode cannot be narrowed
+  // is not used all the same.
+  if (chmod(address.sun_path, 0600) != 0) {
+    close(fd);
+    unlink(address.sun_path);
+    errno = EACCES;
+    return false;
+  }
   struct stat info {};
   receiver.socketInode = lstat(address.sun_path, &info) == 0 ? info.st_ino : 0;
   receiver.listenFd = fd;
@@ -135,11 +144,19 @@ void Answer(HandoverConnection& connection, bool accepted) {
   connection.fd = -1;
 }
 
+// Accepting failed for want of descriptors or memory: the peer stays in the
+// queue, and trying again at once would fail the same way.
+bool IsOutOfResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 void AcceptWaiting(LinkReceiver& receiver, std::int64_t nowMs) {
+  if (nowMs < receiver.acceptPausedUntilMs) return;
   while (true) {
     int fd = accept4(receiver.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (IsOutOfResources(errno)) receiver.acceptPausedUntilMs = nowMs + kAcceptBackoffMs;
       return;
     }
     if (!PeerIsThisUser(fd) || receiver.connections.size() >= kMaxOpenConnections) {
@@ -232,7 +249,7 @@ bool SendHandoverText(const std::filesystem::path& socketPath, std::string_view 
       SendAll(fd, BuildMessage(text), deadline)) {
     char reply = 0;
     while (true) {
-      SetTimeout(fd, SO_RCVTIMEO, deadline - HandoverClockMs());
+      if (!SetTimeout(fd, SO_RCVTIMEO, deadline - HandoverClockMs())) break;
       ssize_t got = recv(fd, &reply, 1, 0);
       if (got < 0 && errno == EINTR && HandoverClockMs() < deadline) continue;
       accepted = got == 1 && reply == '1';
@@ -274,9 +291,10 @@ int ServiceLinkReceiver(LinkReceiver& receiver, std::int64_t nowMs) {
   return accepted;
 }
 
-void AppendLinkReceiverFds(const LinkReceiver& receiver, std::vector<int>& fds) {
+void AppendLinkReceiverFds(const LinkReceiver& receiver, std::vector<int>& fds,
+                           std::int64_t nowMs) {
   if (receiver.listenFd < 0) return;
-  fds.push_back(receiver.listenFd);
+  if (nowMs >= receiver.acceptPausedUntilMs) fds.push_back(receiver.listenFd);
   for (const HandoverConnection& connection : receiver.connections) fds.push_back(connection.fd);
 }
 
@@ -291,6 +309,7 @@ void CloseLinkReceiver(LinkReceiver& receiver) {
     unlink(receiver.socketPath.c_str());
   }
   receiver.socketPath.clear();
+  receiver.acceptPausedUntilMs = 0;
 }
 
 }  // namespace velmora

@@ -20,6 +20,9 @@ inline constexpr char kHandoverTag[4] = {'V', 'M', 'M', '1'};
 inline constexpr std::size_t kMaxHandoverText = 3000;
 inline constexpr int kHandoverTimeoutMs = 1500;
 
+// Steady clock in whole milliseconds.
+std::int64_t HandoverClockMs();
+
 // "Velmora.MapReceiver.1", or in local-workshop mode "Velmora.Workshop.Guest"
 // (VELMORA_WORKSHOP_PILOT exactly "guest") or "Velmora.Workshop.Creator".
 std::string GetInstancePropertyName();
@@ -51,6 +54,10 @@ struct LinkReceiver {
   std::filesystem::path socketPath;
   std::uint64_t socketInode = 0;  // unlink only the socket this receiver made
   std::vector<HandoverConnection> connections;
+  // While accepting fails for want of descriptors or memory, the listening
+  // socket stays readable; it is left alone (and out of the waits) until
+  // this time, so the wait cannot spin on it.
+  std::int64_t acceptPausedUntilMs = 0;
   // Decides about one received text; true queues it and answers '1'.
   std::function<bool(std::string_view)> onText;
 };
@@ -63,13 +70,14 @@ bool OpenLinkReceiver(LinkReceiver& receiver, const std::filesystem::path& socke
 // messages, without blocking. Returns the number of texts accepted.
 int ServiceLinkReceiver(LinkReceiver& receiver, std::int64_t nowMs);
 
-// The descriptors a wait should watch for the receiver (listening socket and
-// open connections).
-void AppendLinkReceiverFds(const LinkReceiver& receiver, std::vector<int>& fds);
+// How long accepting rests after it failed for want of resources.
+inline constexpr std::int64_t kAcceptBackoffMs = 250;
+
+// The descriptors a wait should watch for the receiver at nowMs (the
+// listening socket unless accepting rests, and the open connections).
+void AppendLinkReceiverFds(const LinkReceiver& receiver, std::vector<int>& fds,
+                           std::int64_t nowMs = HandoverClockMs());
 
 void CloseLinkReceiver(LinkReceiver& receiver);
-
-// Steady clock in whole milliseconds.
-std::int64_t HandoverClockMs();
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #include "app/instance_channel.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -168,6 +170,41 @@ TEST_F(InstanceChannelTest, ForwardedTextIsReceivedAndAccepted) {
   EXPECT_EQ(ForwardFromPeer(longest), 1);
   ASSERT_EQ(received_.size(), 2u);
   EXPECT_EQ(received_[1], longest);
+}
+
+// Out of descriptors, accept fails while the listening socket stays
+// readable: a wait over the receiver's descriptors must rest, not spin.
+TEST_F(InstanceChannelTest, FailingAcceptsRestInsteadOfSpinning) {
+  ASSERT_TRUE(OpenLinkReceiver(receiver_, SocketPath()));
+  EXPECT_EXIT(
+      {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, SocketPath().c_str(), sizeof(address.sun_path) - 1);
+        const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) std::exit(2);
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(peer + 1);  // no descriptor above the peer's
+        std::vector<int> filler;
+        for (int fd = dup(peer); fd >= 0; fd = dup(peer)) filler.push_back(fd);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        // A wait loop as the window's: poll the receiver's descriptors, then
+        // service it, for 300 ms.
+        int wakes = 0;
+        const std::int64_t end = HandoverClockMs() + 300;
+        while (HandoverClockMs() < end) {
+          std::vector<int> fds;
+          AppendLinkReceiverFds(receiver_, fds);
+          std::vector<pollfd> waiting;
+          for (int fd : fds) waiting.push_back(pollfd{fd, POLLIN, 0});
+          poll(waiting.data(), waiting.size(), 50);
+          ServiceLinkReceiver(receiver_, HandoverClockMs());
+          ++wakes;
+        }
+        std::exit(wakes < 20 && receiver_.connections.empty() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InstanceChannelTest, RefusedOversizedOrMalformedMessagesAnswerZero) {
