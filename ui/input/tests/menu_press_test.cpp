@@ -9,12 +9,15 @@
 #include <functional>
 #include <string>
 
+#include "core/replay_log.h"
 #include "maps/campaign_levels.h"
 #include "maps/map_codes.h"
 #include "maps/map_generator.h"
 #include "storage/marker_files.h"
 #include "storage/saved_maps.h"
+#include "app/pointer_events.h"
 #include "ui/input/game_start.h"
+#include "ui/input/pointer_dispatch.h"
 #include "ui/input/press_layers.h"
 #include "ui/input/tests/input_fixture.h"
 #include "ui/screens/campaign_layout.h"
@@ -391,6 +394,53 @@ TEST_F(PressTest, FleetControlButtons) {
   ui.fleetPresetButtons = false;
   Press(800, 500);
   EXPECT_EQ(session.sendPercent, 100.0);
+}
+
+TEST_F(PressTest, TheEndOfMatchButtonSavesTheReplayAndThenListsIt) {
+  UseBoard(0, testing::SmallBoard());
+  StepLocalMatch(session, 3000);  // 30 ticks of real time to watch
+  EndMatch(2);
+  RecordSnapshot(session.replayLog, session.match);  // as the end of a game is recorded
+  Press(480, 509);  // "Save replay" below the "Play again?" panel
+  ReplayViewer& viewer = ui.replayViewer;
+  ASSERT_EQ(viewer.screen, kReplayScreenNameDialog);
+  EXPECT_EQ(viewer.nameInput, "Custom Game");
+  EXPECT_EQ(viewer.mapName, "Custom Game / Medium");
+  HandlePointerEvent(kPointerPress, session, online, ui, 590, 396, 0);  // "Save replay"
+  EXPECT_EQ(viewer.screen, kReplayScreenClosed);
+  EXPECT_TRUE(session.replaySaved);
+  ASSERT_TRUE(std::filesystem::exists(data.Data("replays")));
+  EXPECT_FALSE(std::filesystem::is_empty(data.Data("replays")));
+
+  Press(480, 509);  // now "View replays"
+  ASSERT_EQ(viewer.screen, kReplayScreenList);
+  ASSERT_EQ(viewer.replays.size(), 1u);
+  HandlePointerEvent(kPointerPress, session, online, ui, 480, 130, 0);  // row 0
+  EXPECT_EQ(viewer.screen, kReplayScreenViewer);
+  EXPECT_TRUE(viewer.playing);
+  EXPECT_EQ(viewer.lastTick, 30);
+  ASSERT_TRUE(viewer.session);
+  EXPECT_EQ(viewer.session->match.planets.size(), 5u);
+}
+
+TEST_F(PressTest, TheNameDialogCancelsWithoutAFile) {
+  EndMatch(2);
+  Press(480, 509);
+  HandlePointerEvent(kPointerPress, session, online, ui, 370, 396, 0);  // "Cancel"
+  EXPECT_EQ(ui.replayViewer.screen, kReplayScreenClosed);
+  EXPECT_FALSE(std::filesystem::exists(data.Data("replays")) &&
+               !std::filesystem::is_empty(data.Data("replays")));
+  EXPECT_FALSE(session.replaySaved);
+}
+
+TEST_F(PressTest, TheFriendsScreenTakesEveryPress) {
+  AtMenu();
+  Press(843, 36);  // the "Friends" corner button
+  ASSERT_NE(ui.friends.screen, kFriendsClosed);
+  Press(480, 170);  // "Custom Game" under the panel
+  EXPECT_EQ(session.phase, kPhaseMenu);
+  Press(640, 430);  // "Exit" under the panel
+  EXPECT_FALSE(session.quitRequested);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/pointer_events.h"
 #include "core/match_rules.h"
 #include "ui/board/fleet_control.h"
+#include "ui/board/hud_layout.h"
 #include "ui/input/tests/input_fixture.h"
 #include "ui/screens/replay_layout.h"
 #include "ui/screens/top_bar_layout.h"
@@ -281,6 +282,51 @@ TEST_F(DispatchTest, TheReplayListPagesAndItsPreviousOnTheFirstPageDoesNothing) 
   EXPECT_EQ(viewer.listFirst, 0u);
   Send(kPointerPress, 480, 450);  // "Back"
   EXPECT_EQ(viewer.screen, kReplayScreenClosed);
+}
+
+// Fleets of seat 1 from planet 0 to planet 2, one landing in each of `turns`
+// turns from the next.
+void AddArrivals(MatchState& match, int turns) {
+  for (int i = 0; i < turns; ++i)
+    match.fleets.push_back(Fleet{1, 0, 2, 3 + i, 0, 10 + 20 * i});
+}
+
+TEST_F(DispatchTest, TheArrivalsListOpensPagesAndCloses) {
+  AddArrivals(session.match, 7);
+  session.hoveredPlanet = 2;
+  Send(kPointerPress, 100, 500);  // the planet panel
+  ASSERT_TRUE(session.arrivalsOpen);
+  EXPECT_EQ(session.arrivalsPage, 0);
+  Send(kPointerMove, 300, 300);  // only presses count while it is open
+  Send(kPointerPress, 288, 433);  // "Next"
+  EXPECT_EQ(session.arrivalsPage, 1);
+  Send(kPointerPress, 288, 433);
+  EXPECT_EQ(session.arrivalsPage, 1);
+  Send(kPointerPress, 72, 433);  // "Previous"
+  EXPECT_EQ(session.arrivalsPage, 0);
+  Send(kPointerPress, 296, 463 - 310 + 26);  // "Close" of a list 310 high
+  EXPECT_FALSE(session.arrivalsOpen);
+
+  Send(kPointerPress, 100, 500);
+  Send(kPointerPress, At(3));  // outside the list: closes it and does nothing else
+  EXPECT_FALSE(session.arrivalsOpen);
+  EXPECT_FALSE(ui.boardPress);
+}
+
+TEST_F(DispatchTest, ALaneTooltipIsPagedByItsPagerHalves) {
+  AddArrivals(session.match, 16);
+  session.focus = MakeLaneFocus(session.match, 2, 1, 0, 0.5f);
+  ArrivalsTooltip tooltip = LayoutArrivalsTooltip(session, ui.camera);
+  ASSERT_EQ(tooltip.pageCount, 2);
+  const Rectangle pager = tooltip.pager;
+  Send(kPointerPress, pager.x + pager.width - 5, pager.y + 10);
+  EXPECT_EQ(session.focusTooltipPage, 1);
+  EXPECT_FALSE(ui.boardPress);
+  Send(kPointerPress, pager.x + pager.width - 5, pager.y + 10);
+  EXPECT_EQ(session.focusTooltipPage, 1);
+  tooltip = LayoutArrivalsTooltip(session, ui.camera);
+  Send(kPointerPress, tooltip.pager.x + 5, tooltip.pager.y + 10);
+  EXPECT_EQ(session.focusTooltipPage, 0);
 }
 
 }  // namespace
