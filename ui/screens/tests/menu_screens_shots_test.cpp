@@ -42,6 +42,26 @@ TEST_F(MenuScreenShots, MainMenuWithAndWithoutAMatchInProgress) {
                             "Back to game absent");
            ExpectColourIn(p, image, {20, 506, 150, 18}, kPalette.dim, "version line");
          }},
+        {"main_menu_with_logo",
+         [] {
+           // A picture of four quarters: the shown part is its left 70 % and
+           // its rows from 14 % to 81.5 %.
+           static Texture2D logo{};
+           if (logo.id == 0) {
+             Image image = GenImageColor(200, 200, RED);
+             ImageDrawRectangle(&image, 0, 0, 100, 28, GREEN);    // above the shown rows
+             ImageDrawRectangle(&image, 140, 0, 60, 200, BLUE);   // right of the shown part
+             logo = LoadTextureFromImage(image);
+             UnloadImage(image);
+           }
+           DrawMainMenu(idle, logo, 0, 0);
+         },
+         [](const Image& image, std::ostringstream& p) {
+           ExpectPixel(p, image, 900, 300, RED, "the picture's shown part, untinted", 3);
+           ExpectPixel(p, image, 401, 395, kPalette.background, "seam opaque at x 400", 3);
+           ExpectNoColourIn(p, image, {400, 0, 560, 540}, BLUE, "nothing right of 70 %");
+           ExpectNoColourIn(p, image, {400, 0, 560, 540}, GREEN, "nothing above 14 %");
+         }},
         {"main_menu_in_progress_hover_exit",
          [] { DrawMainMenu(playing, Texture2D{}, 600, 420); },
          [](const Image& image, std::ostringstream& p) {
