@@ -5,34 +5,16 @@
 
 namespace velmora {
 
-MatchState::MatchState(MatchState&& other) noexcept
-    : turnBased(other.turnBased),
-      difficulty(other.difficulty),
-      remote(other.remote),
-      rivals(other.rivals),
-      playerEliminated(other.playerEliminated),
-      tick(other.tick),
-      turnCountdown(other.turnCountdown),
-      subTick(other.subTick),
-      planets(std::exchange(other.planets, {})),
-      fleets(std::exchange(other.fleets, {})),
-      winner(other.winner),
-      gameOver(other.gameOver) {}
+MatchState::MatchState(MatchState&& other) noexcept : MatchStateFields(std::move(other)) {
+  other.planets.clear();
+  other.fleets.clear();
+}
 
 MatchState& MatchState::operator=(MatchState&& other) noexcept {
   if (this == &other) return *this;
-  turnBased = other.turnBased;
-  difficulty = other.difficulty;
-  remote = other.remote;
-  rivals = other.rivals;
-  playerEliminated = other.playerEliminated;
-  tick = other.tick;
-  turnCountdown = other.turnCountdown;
-  subTick = other.subTick;
-  planets = std::exchange(other.planets, {});
-  fleets = std::exchange(other.fleets, {});
-  winner = other.winner;
-  gameOver = other.gameOver;
+  MatchStateFields::operator=(std::move(other));
+  other.planets.clear();
+  other.fleets.clear();
   return *this;
 }
 

@@ -56,7 +56,10 @@ struct Order {
   bool operator==(const Order&) const = default;
 };
 
-struct MatchState {
+// The fields of a match. Copies and moves are the compiler's, member by
+// member, so a field added here is never left out of one; MatchState adds
+// what a move must do besides.
+struct MatchStateFields {
   std::int32_t turnBased = 0;  // 1 turn-based, 0 real time
   std::int32_t difficulty = 1; // 0 Easy, 1 Medium, 2 Hard, 3 Very Hard
   bool remote = false;         // driven from outside: online match or replay
@@ -69,11 +72,15 @@ struct MatchState {
   std::vector<Fleet> fleets;  // in launch order, which is also landing order
   std::int32_t winner = 0;
   bool gameOver = false;
+  bool operator==(const MatchStateFields&) const = default;
+};
 
+struct MatchState : MatchStateFields {
   MatchState() = default;
   MatchState(const MatchState&) = default;
   MatchState& operator=(const MatchState&) = default;
-  // A moved-from state keeps its scalar fields and has empty lists.
+  // A moved-from state keeps its scalar fields and has empty lists; moving
+  // a state onto itself leaves it unchanged.
   MatchState(MatchState&& other) noexcept;
   MatchState& operator=(MatchState&& other) noexcept;
   bool operator==(const MatchState&) const = default;

@@ -65,70 +65,28 @@ float GetEffectLifetime(const ArrivalEffect& effect) {
   return effect.impact.repelled == 0 ? kCaptureEffectSeconds : kRepelledEffectSeconds;
 }
 
-GameSession::GameSession(GameSession&& other) noexcept
-    : match(std::move(other.match)),
-      replayLog(std::move(other.replayLog)),
-      replaySaved(other.replaySaved),
-      map(std::exchange(other.map, std::nullopt)),
-      mapSaveState(other.mapSaveState),
-      routes(std::move(other.routes)),
-      phase(other.phase),
-      inProgress(other.inProgress),
-      paused(other.paused),
-      quitRequested(other.quitRequested),
-      campaignUniverse(other.campaignUniverse),
-      campaignLevel(other.campaignLevel),
-      campaign(other.campaign),
-      scoreRecorded(other.scoreRecorded),
-      victoryAcknowledged(other.victoryAcknowledged),
-      victoryTimer(other.victoryTimer),
-      selection(std::move(other.selection)),
-      hoveredPlanet(std::exchange(other.hoveredPlanet, std::nullopt)),
-      focus(std::exchange(other.focus, std::nullopt)),
-      focusTooltipPage(other.focusTooltipPage),
-      arrivalsPage(other.arrivalsPage),
-      arrivalsOpen(other.arrivalsOpen),
-      fleetPanel(other.fleetPanel),
-      fleetPanelMoved(other.fleetPanelMoved),
-      resetViewRequested(other.resetViewRequested),
-      sendPercent(other.sendPercent),
-      effects(std::move(other.effects)),
-      serverBoard(std::exchange(other.serverBoard, std::nullopt)),
-      localSeat(other.localSeat),
-      timeOffset(other.timeOffset) {}
+namespace {
+
+// What a move leaves behind besides the compiler's member-wise move: no
+// optional still holding a moved-from value, no list still filled.
+void EmptyMovedFrom(GameSessionFields& session) {
+  session.map.reset();
+  session.hoveredPlanet.reset();
+  session.focus.reset();
+  session.serverBoard.reset();
+  session.effects.clear();
+}
+
+}  // namespace
+
+GameSession::GameSession(GameSession&& other) noexcept : GameSessionFields(std::move(other)) {
+  EmptyMovedFrom(other);
+}
 
 GameSession& GameSession::operator=(GameSession&& other) noexcept {
   if (this == &other) return *this;
-  match = std::move(other.match);
-  replayLog = std::move(other.replayLog);
-  replaySaved = other.replaySaved;
-  map = std::exchange(other.map, std::nullopt);
-  mapSaveState = other.mapSaveState;
-  routes = std::move(other.routes);
-  phase = other.phase;
-  inProgress = other.inProgress;
-  paused = other.paused;
-  quitRequested = other.quitRequested;
-  campaignUniverse = other.campaignUniverse;
-  campaignLevel = other.campaignLevel;
-  campaign = other.campaign;
-  scoreRecorded = other.scoreRecorded;
-  victoryAcknowledged = other.victoryAcknowledged;
-  victoryTimer = other.victoryTimer;
-  selection = std::move(other.selection);
-  hoveredPlanet = std::exchange(other.hoveredPlanet, std::nullopt);
-  focus = std::exchange(other.focus, std::nullopt);
-  focusTooltipPage = other.focusTooltipPage;
-  arrivalsPage = other.arrivalsPage;
-  arrivalsOpen = other.arrivalsOpen;
-  fleetPanel = other.fleetPanel;
-  fleetPanelMoved = other.fleetPanelMoved;
-  resetViewRequested = other.resetViewRequested;
-  sendPercent = other.sendPercent;
-  effects = std::move(other.effects);
-  serverBoard = std::exchange(other.serverBoard, std::nullopt);
-  localSeat = other.localSeat;
-  timeOffset = other.timeOffset;
+  GameSessionFields::operator=(std::move(other));
+  EmptyMovedFrom(other);
   return *this;
 }
 

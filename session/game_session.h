@@ -41,7 +41,10 @@ struct PanelRect {
   float height = 0.0f;
 };
 
-struct GameSession {
+// The fields of a session. Its moves are the compiler's, member by member,
+// so a field added here is never left out of one; GameSession adds what a
+// move must do besides.
+struct GameSessionFields {
   MatchState match;
   ReplayLog replayLog;
   bool replaySaved = false;
@@ -72,7 +75,10 @@ struct GameSession {
   std::optional<MatchState> serverBoard;  // the last board of an online match
   int localSeat = 0;
   double timeOffset = 0.0;  // ticks added to the shown time of an online board
+};
 
+// Moved, never copied.
+struct GameSession : GameSessionFields {
   GameSession() = default;
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

@@ -54,13 +54,45 @@ TEST(MatchStateTest, CopiesHaveSeparateListsAndMovesEmptyThem) {
   copy.tick = 7;
   MatchState moved = std::move(copy);
   EXPECT_EQ(moved.planets.size(), 2u);
-  EXPECT_TRUE(copy.planets.empty());  // NOLINT: moved-from state is specified
+  // The move leaves the source's lists empty and its scalars as they were.
+  EXPECT_TRUE(copy.planets.empty());  // NOLINT(bugprone-use-after-move)
   EXPECT_TRUE(copy.fleets.empty());
   EXPECT_EQ(copy.tick, 7);
 
   MatchState& self = moved;
   moved = std::move(self);
   EXPECT_EQ(moved.planets.size(), 2u);
+}
+
+// Every field set apart from its default: a move or copy that left one out
+// would not compare equal.
+MatchState EveryFieldSet() {
+  MatchState state = ConstructMatchState(1, PlanetsOwnedBy({1, 2, 3}), 3);
+  state.remote = true;
+  state.rivals = 4;
+  state.playerEliminated = true;
+  state.tick = 123;
+  state.turnCountdown = 7;
+  state.subTick = 55;
+  state.fleets.push_back(Fleet{2, 1, 0, 9, 100, 140});
+  state.winner = 2;
+  state.gameOver = true;
+  return state;
+}
+
+TEST(MatchStateTest, MovesAndCopiesCarryEveryField) {
+  const MatchState original = EveryFieldSet();
+  MatchState source = original;
+  EXPECT_EQ(source, original);
+  MatchState moved = std::move(source);
+  EXPECT_EQ(moved, original);
+  MatchState assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned, original);
+  MatchStateFields scalarsOnly = original;
+  scalarsOnly.planets.clear();
+  scalarsOnly.fleets.clear();
+  EXPECT_EQ(static_cast<const MatchStateFields&>(moved), scalarsOnly);  // NOLINT(bugprone-use-after-move)
 }
 
 }  // namespace

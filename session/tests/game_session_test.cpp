@@ -86,6 +86,64 @@ TEST(GameSessionTest, MovedFromSessionHasNothingLeft) {
   EXPECT_EQ(target.match.planets.size(), 9u);
 }
 
+// Every scalar away from its default: a move that left one out would show
+// the default in its target.
+TEST(GameSessionTest, MovesCarryEveryScalarField) {
+  GameSession source = ConstructGameSession(1, Row({1, 0, 2}), 3);
+  source.replaySaved = true;
+  source.mapSaveState = 2;
+  source.phase = kPhasePlaying;
+  source.inProgress = true;
+  source.paused = true;
+  source.quitRequested = true;
+  source.campaignUniverse = 3;
+  source.campaignLevel = 17;
+  source.campaign = true;
+  source.scoreRecorded = true;
+  source.victoryAcknowledged = true;
+  source.victoryTimer = 1.5f;
+  source.focusTooltipPage = 2;
+  source.arrivalsPage = 4;
+  source.arrivalsOpen = true;
+  source.fleetPanel = PanelRect{1, 2, 3, 4};
+  source.fleetPanelMoved = true;
+  source.resetViewRequested = false;
+  source.sendPercent = 75.0;
+  source.localSeat = 2;
+  source.timeOffset = 3.5;
+  const auto expectCarried = [](const GameSession& s) {
+    EXPECT_TRUE(s.replaySaved);
+    EXPECT_EQ(s.mapSaveState, 2);
+    EXPECT_EQ(s.phase, kPhasePlaying);
+    EXPECT_TRUE(s.inProgress);
+    EXPECT_TRUE(s.paused);
+    EXPECT_TRUE(s.quitRequested);
+    EXPECT_EQ(s.campaignUniverse, 3);
+    EXPECT_EQ(s.campaignLevel, 17);
+    EXPECT_TRUE(s.campaign);
+    EXPECT_TRUE(s.scoreRecorded);
+    EXPECT_TRUE(s.victoryAcknowledged);
+    EXPECT_EQ(s.victoryTimer, 1.5f);
+    EXPECT_EQ(s.focusTooltipPage, 2);
+    EXPECT_EQ(s.arrivalsPage, 4);
+    EXPECT_TRUE(s.arrivalsOpen);
+    EXPECT_EQ(s.fleetPanel.height, 4.0f);
+    EXPECT_TRUE(s.fleetPanelMoved);
+    EXPECT_FALSE(s.resetViewRequested);
+    EXPECT_EQ(s.sendPercent, 75.0);
+    EXPECT_EQ(s.localSeat, 2);
+    EXPECT_EQ(s.timeOffset, 3.5);
+    EXPECT_EQ(s.match.difficulty, 3);
+  };
+  GameSession moved(std::move(source));
+  expectCarried(moved);
+  GameSession assigned;
+  assigned = std::move(moved);
+  expectCarried(assigned);
+  EXPECT_EQ(assigned.replayLog.snapshots.size(), 1u);
+  expectCarried(moved);  // NOLINT(bugprone-use-after-move): scalars are copied, not reset
+}
+
 TEST(GameSessionTest, RealTimeFramesStepOneTickAtATime) {
   GameSession session = ConstructGameSession(0, Row({1, 0, 2}), 1);
   session.match.remote = true;  // keep the rivals out of the count
