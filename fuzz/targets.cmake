@@ -34,3 +34,5 @@ velmora_fuzz_target(match_reply DEPS velmora_online)
 velmora_fuzz_target(hello_reply DEPS velmora_online)
 velmora_fuzz_target(board_reply DEPS velmora_online)
 velmora_fuzz_target(friends_reply DEPS velmora_online)
+# The running game: server replies adopted onto a shown match, then one frame's layout.
+velmora_fuzz_target(match_update DEPS velmora_run)

@@ -21,6 +21,7 @@ struct ServerOptions {
   std::int64_t quickBotAfterMs = -1; // a lone quick-match player gets a computer rival; -1 never
   std::int64_t expireAfterMs = 120000;  // a session silent this long expires
   std::uint32_t seed = 1;
+  std::string version;  // announced in VERSION replies; empty: kTestServerVersion
 };
 
 struct RoomSetup {

@@ -5,6 +5,8 @@
 //   --quick-bot-ms N    a quick-match player alone this long gets a computer rival
 //   --expire-ms N       a session silent this long expires
 //   --seed N            seed of room codes and maps
+//   --version X         the version announced in VERSION replies
+//   --request-log PATH  appends every request line to PATH, one a line
 // Prints "listening <port>" once it accepts requests; stops on SIGTERM or SIGINT.
 
 #include <atomic>
@@ -34,7 +36,8 @@ bool ReadNumber(const char* text, long long& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: velmora-test-server [--port N] [--tls CERT KEY] [--tick-ms N]\n"
-               "       [--quick-bot-ms N] [--expire-ms N] [--seed N]\n");
+               "       [--quick-bot-ms N] [--expire-ms N] [--seed N] [--version X]\n"
+               "       [--request-log PATH]\n");
   return 2;
 }
 
@@ -50,12 +53,21 @@ int main(int argc, char** argv) {
   using namespace velmora::testserver;
   HttpServerOptions http;
   ServerOptions game;
+  std::string requestLogPath;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     long long value = 0;
     if (flag == "--tls" && i + 2 < argc) {
       http.tlsCertFile = argv[++i];
       http.tlsKeyFile = argv[++i];
+      continue;
+    }
+    if (flag == "--version" && i + 1 < argc) {
+      game.version = argv[++i];
+      continue;
+    }
+    if (flag == "--request-log" && i + 1 < argc) {
+      requestLogPath = argv[++i];
       continue;
     }
     if (i + 1 >= argc || !ReadNumber(argv[i + 1], value)) return Usage();
@@ -79,14 +91,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   GameServer state = ConstructGameServer(game);
-  const HttpHandler handler = [&state](const HttpRequest& request) -> HttpReply {
+  std::FILE* requestLog = requestLogPath.empty() ? nullptr : std::fopen(requestLogPath.c_str(), "a");
+  const HttpHandler handler = [&state, requestLog](const HttpRequest& request) -> HttpReply {
     if (request.path != "/velmora/v1") return {404, ""};
     if (request.method != "POST") return {405, ""};
+    if (requestLog != nullptr) {
+      std::fwrite(request.body.data(), 1, request.body.size(), requestLog);
+      std::fputc('\n', requestLog);
+      std::fflush(requestLog);
+    }
     return {200, HandleRequestLine(state, request.body, NowMs())};
   };
   std::printf("listening %d\n", server.port);
   std::fflush(stdout);
   RunHttpServer(server, handler, gStop);
   CloseHttpServer(server);
+  if (requestLog != nullptr) std::fclose(requestLog);
   return 0;
 }

@@ -215,14 +215,15 @@ std::string HandleSocial(SocialState& state, const RequestWords& words,
   return ListReply(state, *pilot, nowMs);
 }
 
-std::string HandleHello(SocialState& state, const RequestWords& words, std::int64_t nowMs) {
+std::string HandleHello(SocialState& state, const RequestWords& words, std::int64_t nowMs,
+                        const std::string& version) {
   if ((words.size() != 3 && words.size() != 4) || !IsToken(words[1])) return "ERR bad_request\n";
   if (words.size() == 4) {
     if (!IsToken(words[3])) return "ERR bad_request\n";
     const auto pilot = state.pilots.find(words[3]);
     if (pilot != state.pilots.end()) pilot->second.lastSeenMs = nowMs;
   }
-  return std::string("VERSION ") + kTestServerVersion + "\n";
+  return "VERSION " + (version.empty() ? std::string(kTestServerVersion) : version) + "\n";
 }
 
 int LevelCount(int board) {
@@ -300,8 +301,9 @@ std::string HandleBoard(SocialState& state, const RequestWords& words) {
 void RegisterSocialHandlers(GameServer& server) {
   const State state = std::make_shared<SocialState>();
   state->codes.seed(server.options.seed ^ 0x5f3759dfu);
-  server.handlers["HELLO"] = [state](GameServer&, const RequestWords& words, std::int64_t nowMs) {
-    return HandleHello(*state, words, nowMs);
+  server.handlers["HELLO"] = [state](GameServer& server, const RequestWords& words,
+                                     std::int64_t nowMs) {
+    return HandleHello(*state, words, nowMs, server.options.version);
   };
   server.handlers["BYE"] = [](GameServer&, const RequestWords& words, std::int64_t) {
     return words.size() == 2 && IsToken(words[1]) ? std::string("OK\n")
