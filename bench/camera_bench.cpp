@@ -1,7 +1,7 @@
 // The floating fleet panel's placement on 60-planet boards, the fast search
 // beside the plain one: a board whose every spot is blocked (nothing prunes,
 // every spot is tested), a board at zoom 3 with the anchor among many planets,
-// and a generated map.
+// one clump of planets around the anchor, and a generated map.
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +60,18 @@ PanelBoard CrowdedZoomedBoard() {
   return board;
 }
 
+// Sixty planets in one clump around the anchor: most spots near it are
+// blocked and the label penalties keep many spots in the running.
+PanelBoard ClusterBoard() {
+  PanelBoard board;
+  for (int i = 0; i < 60; ++i) {
+    board.planets.push_back(At(340 + (i * 37) % 130, 180 + (i * 53) % 66));
+  }
+  ResetBoardView(board.camera, board.planets);
+  board.anchor = PlanetToScreen(board.camera, board.planets[30]);
+  return board;
+}
+
 PanelBoard GeneratedBoard() {
   MapGenParams params;
   params.seed = 0x9a9e1u;
@@ -98,6 +110,12 @@ void BM_PlaceFleetPanel_CrowdedZoomed(benchmark::State& state) {
 void BM_PlaceFleetPanelLiteral_CrowdedZoomed(benchmark::State& state) {
   RunPlacement<PlaceFleetPanelLiteral>(state, CrowdedZoomedBoard());
 }
+void BM_PlaceFleetPanel_Cluster(benchmark::State& state) {
+  RunPlacement<PlaceFleetPanel>(state, ClusterBoard());
+}
+void BM_PlaceFleetPanelLiteral_Cluster(benchmark::State& state) {
+  RunPlacement<PlaceFleetPanelLiteral>(state, ClusterBoard());
+}
 void BM_PlaceFleetPanel_Generated(benchmark::State& state) {
   RunPlacement<PlaceFleetPanel>(state, GeneratedBoard());
 }
@@ -109,6 +127,8 @@ BENCHMARK(BM_PlaceFleetPanel_Blocked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceFleetPanelLiteral_Blocked)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceFleetPanel_CrowdedZoomed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceFleetPanelLiteral_CrowdedZoomed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceFleetPanel_Cluster)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceFleetPanelLiteral_Cluster)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceFleetPanel_Generated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceFleetPanelLiteral_Generated)->Unit(benchmark::kMicrosecond);
 

@@ -145,8 +145,22 @@ Span BlockedSpan(Vector2 planet, float rowDistance, float radius, float width) {
               static_cast<double>(planet.x) + reach - kSpanSlack};
 }
 
-// `search.visible` is sorted by x here, so the label edges come out sorted
-// and the spans nearly so.
+// Adds a span to the sorted, disjoint list of a row. Spans come in rising
+// order of their planet's x, and every span reaches from at least w left of
+// its planet to its planet, so a new span always meets the last one of the
+// list when it starts before that one ends: merging from the back keeps the
+// list sorted and disjoint.
+void AddBlockedSpan(std::vector<Span>& spans, Span span) {
+  while (!spans.empty() && span.low <= spans.back().high) {
+    span.low = std::min(span.low, spans.back().low);
+    span.high = std::max(span.high, spans.back().high);
+    spans.pop_back();
+  }
+  spans.push_back(span);
+}
+
+// `search.visible` is sorted by x here, so the label edges and the spans come
+// out in rising order of their planet's x.
 void CollectRowPlanets(const PanelSearch& search, float y, RowPlanets& row) {
   row.circles.clear();
   row.blocked.clear();
@@ -161,7 +175,7 @@ void CollectRowPlanets(const PanelSearch& search, float y, RowPlanets& row) {
     if (!(rowDistance > reach)) {
       row.circles.push_back(planet);
       const Span span = BlockedSpan(planet, rowDistance, radius, search.width);
-      if (span.low <= span.high) row.blocked.push_back(span);
+      if (span.low <= span.high) AddBlockedSpan(row.blocked, span);
     }
     const Rectangle label = LabelBox(planet);
     if (label.y < y + kFleetPanelHeight && label.y + label.height > y) {
@@ -169,22 +183,6 @@ void CollectRowPlanets(const PanelSearch& search, float y, RowPlanets& row) {
       row.labelRights.push_back(label.x + label.width);
     }
   }
-  // Insertion sort: a span starts at most one radius away from its planet.
-  for (std::size_t i = 1; i < row.blocked.size(); ++i) {
-    const Span span = row.blocked[i];
-    std::size_t j = i;
-    for (; j > 0 && row.blocked[j - 1].low > span.low; --j) row.blocked[j] = row.blocked[j - 1];
-    row.blocked[j] = span;
-  }
-  std::size_t merged = 0;
-  for (const Span& span : row.blocked) {
-    if (merged > 0 && span.low <= row.blocked[merged - 1].high) {
-      row.blocked[merged - 1].high = std::max(row.blocked[merged - 1].high, span.high);
-    } else {
-      row.blocked[merged++] = span;
-    }
-  }
-  row.blocked.resize(merged);
 }
 
 // The labels of the row that a panel at x covers: those starting left of its

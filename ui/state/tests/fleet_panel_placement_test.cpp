@@ -91,6 +91,7 @@ std::vector<Planet> RandomBoard(std::mt19937& rng) {
   std::vector<Planet> planets;
   const int spotX = static_cast<int>(rng() % 900);
   const int spotY = static_cast<int>(rng() % 400);
+  const int spread = 20 + static_cast<int>(rng() % 400);
   for (int i = 0; i < count; ++i) {
     Planet planet = At(0, 0);
     switch (kind) {
@@ -99,8 +100,8 @@ std::vector<Planet> RandomBoard(std::mt19937& rng) {
         planet.y = static_cast<int>(rng() % 360);
         break;
       case 1:  // crowded
-        planet.x = spotX + static_cast<int>(rng() % 120);
-        planet.y = spotY + static_cast<int>(rng() % 80);
+        planet.x = spotX + static_cast<int>(rng() % static_cast<unsigned>(spread));
+        planet.y = spotY + static_cast<int>(rng() % static_cast<unsigned>(spread / 2 + 1));
         break;
       case 2:  // every planet on one spot
         planet.x = spotX;
