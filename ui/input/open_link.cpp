@@ -16,6 +16,13 @@ std::string GetDownloadPageLink() {
 
 namespace {
 
+// The handler (and the browser it starts) must not keep the game's files
+// open: the window's connection to the X server among them.
+void CloseInheritedFiles() {
+  if (close_range(STDERR_FILENO + 1, ~0U, 0) == 0) return;
+  for (int fd = STDERR_FILENO + 1; fd < 4096; ++fd) close(fd);
+}
+
 // In the grandchild: quiet standard streams, then the handler itself.
 [[noreturn]] void RunHandler(const char* program, const char* link) {
   const int quiet = open("/dev/null", O_RDWR);
@@ -23,8 +30,8 @@ namespace {
     dup2(quiet, STDIN_FILENO);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
-    if (quiet > STDERR_FILENO) close(quiet);
   }
+  CloseInheritedFiles();
   char* const argv[] = {const_cast<char*>(program), const_cast<char*>(link), nullptr};
   execvp(program, argv);
   _exit(127);

@@ -4,9 +4,11 @@
 #include "ui/input/open_link.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -61,6 +63,31 @@ TEST_F(OpenLinkTest, TheLinkIsOneArgumentAndNeverReadByAShell) {
   EXPECT_TRUE(OpenLinkDetached(link, handler.c_str()));
   EXPECT_EQ(WaitForOpened(), link + "\n");
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+TEST_F(OpenLinkTest, TheHandlerKeepsNoneOfTheGamesFiles) {
+  const std::filesystem::path bin = data.root / "bin";
+  std::filesystem::create_directories(bin);
+  const std::filesystem::path script = bin / "count-files";
+  const std::filesystem::path out = data.root / "files";
+  std::ofstream(script) << "#!/bin/sh\nls /proc/$$/fd > " << out.string() << ".tmp\n/bin/mv "
+                        << out.string() << ".tmp " << out.string() << "\n";
+  chmod(script.c_str(), 0755);
+  // A file of the game, not close-on-exec, at a number no shell uses itself.
+  const int opened = open("/dev/null", O_RDONLY);
+  const int kept = fcntl(opened, F_DUPFD, 200);
+  close(opened);
+  ASSERT_GE(kept, 200);
+  EXPECT_TRUE(OpenLinkDetached("https://example.invalid/", script.c_str()));
+  for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  close(kept);
+  std::ifstream in(out);
+  std::string fd;
+  std::vector<int> fds;
+  while (in >> fd) fds.push_back(std::stoi(fd));
+  EXPECT_EQ(std::count(fds.begin(), fds.end(), kept), 0);
+  EXPECT_FALSE(fds.empty());
 }
 
 TEST_F(OpenLinkTest, AMissingHandlerShowsNothing) {
