@@ -47,12 +47,13 @@ void DrawRandomMapRows(const GameSetup& setup, const UiState& ui, int humans, fl
 void DrawSetupScreen(const GameSession& session, const GameSetup& setup, const UiState& ui,
                      float hoverX, float hoverY) {
   const UiPalette palette;
-  const bool room = setup.onlineRoom;
+  // The private-room record itself, as the press handler tells it.
+  const bool room = &setup == &ui.roomSetup;
   const bool playAgain = IsPlayAgainLayout(room, session.phase, session.match.gameOver,
                                            session.match.playerEliminated);
   const bool hasMap = setup.map.has_value();
   const SetupLayout layout = GetSetupLayout(playAgain, hasMap, session.map.has_value());
-  const int humans = GetSetupHumans(setup);
+  const int humans = room ? 2 : 1;
   const bool veryHard = IsVeryHardAvailable(setup);
   const int shownDifficulty = GetShownDifficulty(setup.aiDifficulty, veryHard);
 
