@@ -132,6 +132,14 @@ TEST(BoardCameraTest, ResetFitsSmallMapsAndShowsLargeMapsAtZoomOneOnTheHomePlane
   EXPECT_FLOAT_EQ(camera.centreX, 580.0f);
   EXPECT_FLOAT_EQ(camera.centreY, 207.0f);
 
+  // The floating layout: bounds {0, 22.96, 1554, 810}, the home planet at
+  // board (580, 112.96), clamped down to 22.96 + 438 / 2.
+  BoardCamera floating = Camera(true);
+  ResetBoardView(floating, planets);
+  EXPECT_EQ(floating.zoom, 1.0f);
+  EXPECT_FLOAT_EQ(floating.centreX, 580.0f);
+  EXPECT_NEAR(floating.centreY, 241.96f, 1e-3);
+
   // Without a planet of seat 1 the view stays on the bounds' centre.
   for (Planet& planet : planets) planet.owner = 2;
   ResetBoardView(camera, planets);
@@ -181,6 +189,26 @@ TEST(BoardCameraTest, ZoomStaysBetweenFitAndThreeAndKeepsThePointUnderThePointer
   EXPECT_FLOAT_EQ(camera.zoom, 3.0f);
   EXPECT_FALSE(std::isnan(camera.centreX));
   EXPECT_FALSE(std::isnan(camera.centreY));
+}
+
+TEST(BoardCameraTest, ZoomKeepsThePointUnderThePointerInBothLayouts) {
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating);
+    BoardCamera camera = Camera(floating);
+    ComputeBoardBounds(camera, LargeBoard());
+    camera.zoom = 1.2f;
+    camera.centreX = 700.0f;
+    camera.centreY = 400.0f;
+    ClampBoardView(camera);
+    // Zoom in at one point, then pan it to another: the same board point
+    // follows the pointer.
+    const Vector2 board = ScreenToBoard(camera, 300.0f, 200.0f);
+    ZoomBoardViewAt(camera, 300.0f, 200.0f, 320.0f, 230.0f, 1.5f);
+    EXPECT_FLOAT_EQ(camera.zoom, 1.8f);
+    const Vector2 after = ScreenToBoard(camera, 320.0f, 230.0f);
+    EXPECT_NEAR(after.x, board.x, 1e-3);
+    EXPECT_NEAR(after.y, board.y, 1e-3);
+  }
 }
 
 TEST(BoardCameraTest, PanClampsToTheBounds) {
