@@ -44,8 +44,9 @@ void DrawPanelLeader(const GameSession& session, const UiState& ui, const Rectan
   const BoardCamera& camera = ui.camera;
   const Vector2 anchor = PlanetToScreen(camera, planet);
   if (panel.y < kBoardViewTop || !RectContainsPoint(anchor, GetBoardViewRect(camera))) return;
-  const Vector2 nearest{std::clamp(anchor.x, panel.x, panel.x + panel.width),
-                        std::clamp(anchor.y, panel.y, panel.y + panel.height)};
+  // The nearest point of the panel; max of min stays defined for any panel.
+  const Vector2 nearest{std::max(panel.x, std::min(anchor.x, panel.x + panel.width)),
+                        std::max(panel.y, std::min(anchor.y, panel.y + panel.height))};
   const float dx = nearest.x - anchor.x;
   const float dy = nearest.y - anchor.y;
   const float length = std::sqrt(dx * dx + dy * dy);
