@@ -35,28 +35,28 @@ constexpr std::int64_t kMaxQueryCells = 8;
 // Beyond this a cell number no longer fits comfortably in 64 bits.
 constexpr float kMaxHashedCoordinate = 1.0e15f;
 
-enum ShapeKind : std::int32_t { kLabelShape = 0, kShipShape = 1, kPlanetShape = 2 };
-
-std::int32_t MakeShape(std::size_t number, ShapeKind kind) {
-  return static_cast<std::int32_t>(number << 2) | kind;
-}
-
 struct CellRange {
   std::int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   bool hashable = false;
 };
 
+// Room left around shapes and queries for the rounding of the exact tests:
+// far more than a float's error at these coordinates.
+float RoundingRoom(float reach) { return 0.5f + reach * 1.0e-5f; }
+
 // The cells that a box with these bounds may touch, widened a little so that
 // the rounding of the exact tests can never reach a cell left out.
 CellRange CellsOf(float minX, float minY, float maxX, float maxY, std::int64_t maxCells) {
   CellRange range;
-  const float reach = std::max({std::fabs(minX), std::fabs(minY), std::fabs(maxX), std::fabs(maxY)});
-  if (!std::isfinite(reach) || reach > kMaxHashedCoordinate) return range;
-  const float pad = 0.5f + reach * 1.0e-5f;
-  range.x0 = static_cast<std::int64_t>(std::floor((minX - pad) / kCellSize));
-  range.y0 = static_cast<std::int64_t>(std::floor((minY - pad) / kCellSize));
-  range.x1 = static_cast<std::int64_t>(std::floor((maxX + pad) / kCellSize));
-  range.y1 = static_cast<std::int64_t>(std::floor((maxY + pad) / kCellSize));
+  const float reach = std::max(std::max(std::fabs(minX), std::fabs(maxX)),
+                               std::max(std::fabs(minY), std::fabs(maxY)));
+  if (!(reach <= kMaxHashedCoordinate)) return range;  // also NaN
+  const float pad = RoundingRoom(reach);
+  constexpr float kPerCell = 1.0f / kCellSize;
+  range.x0 = static_cast<std::int64_t>(std::floor((minX - pad) * kPerCell));
+  range.y0 = static_cast<std::int64_t>(std::floor((minY - pad) * kPerCell));
+  range.x1 = static_cast<std::int64_t>(std::floor((maxX + pad) * kPerCell));
+  range.y1 = static_cast<std::int64_t>(std::floor((maxY + pad) * kPerCell));
   range.hashable = range.x1 - range.x0 < maxCells && range.y1 - range.y0 < maxCells;
   return range;
 }
@@ -70,9 +70,23 @@ std::uint64_t CellBucket(const LabelShapeIndex& index, std::int64_t cx, std::int
   return h & index.mask;
 }
 
-void IndexShape(LabelShapeIndex& index, std::int32_t shape, float minX, float minY, float maxX,
-                float maxY) {
-  const CellRange cells = CellsOf(minX, minY, maxX, maxY, kMaxShapeCells);
+LabelShape BoxShape(Rectangle box) { return LabelShape{false, box.x, box.y, box.width, box.height}; }
+LabelShape CircleShape(Vector2 centre, float radius) {
+  return LabelShape{true, centre.x, centre.y, radius, 0};
+}
+
+// The exact tests of the plain search.
+bool ShapeBlocks(const LabelShape& shape, Rectangle rect) {
+  if (shape.circle) return CircleOverlapsRect(Vector2{shape.x, shape.y}, shape.width, rect);
+  return RectsOverlap(rect, Rectangle{shape.x, shape.y, shape.width, shape.height});
+}
+
+void IndexShape(LabelShapeIndex& index, const LabelShape& shape) {
+  const float extentX = shape.circle ? std::fabs(shape.width) : 0;
+  const float extentY = shape.circle ? std::fabs(shape.width) : 0;
+  const float maxX = shape.circle ? shape.x + extentX : shape.x + shape.width;
+  const float maxY = shape.circle ? shape.y + extentY : shape.y + shape.height;
+  const CellRange cells = CellsOf(shape.x - extentX, shape.y - extentY, maxX, maxY, kMaxShapeCells);
   if (!cells.hashable) {
     index.everywhere.push_back(shape);
     return;
@@ -86,29 +100,149 @@ void IndexShape(LabelShapeIndex& index, std::int32_t shape, float minX, float mi
   }
 }
 
-void IndexCircle(LabelShapeIndex& index, std::int32_t shape, Vector2 centre, float radius) {
-  const float extent = std::fabs(radius);
-  IndexShape(index, shape, centre.x - extent, centre.y - extent, centre.x + extent,
-             centre.y + extent);
-}
-
 std::size_t NextPowerOfTwo(std::size_t n) {
   std::size_t size = 1;
   while (size < n) size <<= 1;
   return size;
 }
 
-// Whether a shape of the list blocks the box.
-bool ShapeBlocks(const BoardLabels& labels, std::int32_t shape, Rectangle rect) {
-  const std::size_t number = static_cast<std::size_t>(shape >> 2);
-  switch (shape & 3) {
-    case kLabelShape:
-      return RectsOverlap(rect, labels.boxes[number].box);
-    case kShipShape:
-      return CircleOverlapsRect(labels.boxes[number].anchor, kLabelShipRadius, rect);
-    default:
-      return CircleOverlapsRect(labels.planetCentres[number], labels.planetRadii[number], rect);
+// ---- the coverage bitmap --------------------------------------------------
+
+constexpr int kCoverageColumns = 240;
+
+LabelCoverage MakeCoverage(Rectangle visible) {
+  LabelCoverage coverage;
+  const float reach = std::max(std::fabs(visible.x), std::fabs(visible.y)) +
+                      std::max(visible.width, visible.height);
+  if (!(reach <= 1.0e7f) || !(visible.width > 0) || !(visible.height > 0)) return coverage;
+  coverage.left = visible.x;
+  coverage.top = visible.y;
+  coverage.cell = visible.width / kCoverageColumns;
+  coverage.perCell = 1.0f / coverage.cell;
+  // Far more than the rounding of this arithmetic at these coordinates.
+  coverage.room = 0.01f + 1.0e-5f * reach;
+  coverage.columns = kCoverageColumns;
+  coverage.rows = static_cast<int>(std::ceil(visible.height * coverage.perCell));
+  coverage.words = (coverage.columns + 63) / 64;
+  coverage.bits.assign(static_cast<std::size_t>(coverage.words) * coverage.rows, 0);
+  return coverage;
+}
+
+std::uint64_t ColumnMask(int first, int last) {
+  const int span = last - first + 1;
+  return (span >= 64 ? ~0ull : (1ull << span) - 1) << first;
+}
+
+// Sets, or finds a set bit among, columns first to last of a row.
+void SetColumns(LabelCoverage& coverage, int row, int first, int last) {
+  std::uint64_t* words = coverage.bits.data() + static_cast<std::size_t>(row) * coverage.words;
+  for (int word = first >> 6; word <= last >> 6; ++word) {
+    words[word] |= ColumnMask(std::max(first, word * 64) - word * 64,
+                              std::min(last, word * 64 + 63) - word * 64);
   }
+}
+
+bool AnyColumnSet(const LabelCoverage& coverage, int row, int first, int last) {
+  const std::uint64_t* words =
+      coverage.bits.data() + static_cast<std::size_t>(row) * coverage.words;
+  for (int word = first >> 6; word <= last >> 6; ++word) {
+    if (words[word] & ColumnMask(std::max(first, word * 64) - word * 64,
+                                 std::min(last, word * 64 + 63) - word * 64)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Cells lying completely inside the span [low, high] of cell coordinates.
+bool CellsInside(float low, float high, int count, int& first, int& last) {
+  if (!(low < high) || high <= 0 || low >= static_cast<float>(count)) return false;
+  first = low <= 0 ? 0 : static_cast<int>(std::ceil(low));
+  last = high >= static_cast<float>(count) ? count - 1 : static_cast<int>(high) - 1;
+  return first <= last;
+}
+
+// Cells that the open span (low, high) of cell coordinates reaches into.
+bool CellsReached(float low, float high, int count, int& first, int& last) {
+  if (!(low < high) || high <= 0 || low >= static_cast<float>(count)) return false;
+  first = low <= 0 ? 0 : static_cast<int>(low);
+  last = high >= static_cast<float>(count) ? count - 1 : static_cast<int>(high);
+  return true;
+}
+
+// Marks the cells lying inside the shape by more than the room.
+void CoverShape(LabelCoverage& coverage, const LabelShape& shape) {
+  if (coverage.rows == 0) return;
+  const float room = coverage.room;
+  const float k = coverage.perCell;
+  int first = 0, last = 0, top = 0, bottom = 0;
+  if (!shape.circle) {
+    if (!CellsInside((shape.x + room - coverage.left) * k,
+                     (shape.x + shape.width - room - coverage.left) * k, coverage.columns, first,
+                     last) ||
+        !CellsInside((shape.y + room - coverage.top) * k,
+                     (shape.y + shape.height - room - coverage.top) * k, coverage.rows, top,
+                     bottom)) {
+      return;
+    }
+    for (int row = top; row <= bottom; ++row) SetColumns(coverage, row, first, last);
+    return;
+  }
+  const float radius = shape.width - room;
+  if (!(radius > 0)) return;
+  if (!CellsInside((shape.y - radius - coverage.top) * k, (shape.y + radius - coverage.top) * k,
+                   coverage.rows, top, bottom)) {
+    return;
+  }
+  for (int row = top; row <= bottom; ++row) {
+    // The row's edge farther from the centre bounds the chord inside the circle.
+    const float rowTop = coverage.top + static_cast<float>(row) * coverage.cell;
+    const float far =
+        std::max(std::fabs(rowTop - shape.y), std::fabs(rowTop + coverage.cell - shape.y));
+    if (far >= radius) continue;
+    const float half = std::sqrt(radius * radius - far * far) - room;
+    if (CellsInside((shape.x - half - coverage.left) * k, (shape.x + half - coverage.left) * k,
+                    coverage.columns, first, last)) {
+      SetColumns(coverage, row, first, last);
+    }
+  }
+}
+
+// True only when the box surely overlaps a covered cell. Asked for nearly
+// every box tried, so it is kept inline.
+[[gnu::always_inline]] inline bool SurelyCovered(const LabelCoverage& coverage, Rectangle rect) {
+  if (coverage.rows == 0) return false;
+  const float room = coverage.room;
+  const float k = coverage.perCell;
+  int first = 0, last = 0, top = 0, bottom = 0;
+  if (!CellsReached((rect.x + room - coverage.left) * k,
+                    (rect.x + rect.width - room - coverage.left) * k, coverage.columns, first,
+                    last) ||
+      !CellsReached((rect.y + room - coverage.top) * k,
+                    (rect.y + rect.height - room - coverage.top) * k, coverage.rows, top,
+                    bottom)) {
+    return false;
+  }
+  const std::size_t stride = static_cast<std::size_t>(coverage.words);
+  const std::uint64_t* rows = coverage.bits.data() + static_cast<std::size_t>(top) * stride;
+  if (first >> 6 == last >> 6) {
+    // A label box is narrow: one word a row, most of the time.
+    const std::uint64_t* word = rows + (first >> 6);
+    const std::uint64_t mask = ColumnMask(first & 63, last & 63);
+    for (int row = top; row <= bottom; ++row, word += stride) {
+      if (*word & mask) return true;
+    }
+    return false;
+  }
+  for (int row = top; row <= bottom; ++row) {
+    if (AnyColumnSet(coverage, row, first, last)) return true;
+  }
+  return false;
+}
+
+void AddShape(BoardLabels& labels, const LabelShape& shape) {
+  IndexShape(labels.index, shape);
+  CoverShape(labels.coverage, shape);
 }
 
 bool IsFreeByFullScan(const BoardLabels& labels, Rectangle rect) {
@@ -120,6 +254,27 @@ bool IsFreeByFullScan(const BoardLabels& labels, Rectangle rect) {
   }
   for (std::size_t i = 0; i < labels.planetCentres.size(); ++i) {
     if (CircleOverlapsRect(labels.planetCentres[i], labels.planetRadii[i], rect)) return false;
+  }
+  return true;
+}
+
+// The exact answer from the shapes near the box.
+bool IsFreeOfIndexedShapes(const BoardLabels& labels, Rectangle rect) {
+  const LabelShapeIndex& index = labels.index;
+  const CellRange cells =
+      CellsOf(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMaxQueryCells);
+  if (!cells.hashable) return IsFreeByFullScan(labels, rect);
+  for (const LabelShape& shape : index.everywhere) {
+    if (ShapeBlocks(shape, rect)) return false;
+  }
+  for (std::int64_t cy = cells.y0; cy <= cells.y1; ++cy) {
+    for (std::int64_t cx = cells.x0; cx <= cells.x1; ++cx) {
+      for (std::int32_t at = index.heads[CellBucket(index, cx, cy)]; at >= 0;) {
+        const LabelShapeIndex::Entry& entry = index.entries[static_cast<std::size_t>(at)];
+        if (ShapeBlocks(entry.shape, rect)) return false;
+        at = entry.next;
+      }
+    }
   }
   return true;
 }
@@ -140,7 +295,9 @@ template <class List>
 struct HashedSpace {
   List& labels;
   Rectangle Visible() const { return labels.visible; }
-  bool IsFree(Rectangle rect) const { return IsLabelBoxFree(labels, rect); }
+  bool IsFree(Rectangle rect) const {
+    return !SurelyCovered(labels.coverage, rect) && IsFreeOfIndexedShapes(labels, rect);
+  }
   void Add(const LabelBox& label) { AddLabelBox(labels, label); }
 };
 
@@ -163,6 +320,9 @@ Rectangle PlaceBoxIn(const Space& space, float x, float y, float w) {
     return Rectangle{x - w / 2, y - kUnplacedLabelRise, w, kLabelHeight};
   }
   Rectangle tried{};
+  // A box pulled into the view often lands where the same side's box of the
+  // ring before did; that one was taken, and nothing changed since.
+  Rectangle previous[4]{};
   for (int ring = 0; ring < kLabelRings; ++ring) {
     const float g = kFirstRingGap + kRingStep * static_cast<float>(ring);
     const Vector2 spots[4] = {
@@ -171,9 +331,11 @@ Rectangle PlaceBoxIn(const Space& space, float x, float y, float w) {
         {x + g, y - kLabelHeight / 2},      // right
         {x - g - w, y - kLabelHeight / 2},  // left
     };
-    for (const Vector2& spot : spots) {
-      tried = Rectangle{PullInto(spot.x, v.x + 4, v.x + v.width - w - 4),
-                        PullInto(spot.y, v.y + 2, v.y + v.height - 22), w, kLabelHeight};
+    for (int side = 0; side < 4; ++side) {
+      tried = Rectangle{PullInto(spots[side].x, v.x + 4, v.x + v.width - w - 4),
+                        PullInto(spots[side].y, v.y + 2, v.y + v.height - 22), w, kLabelHeight};
+      if (ring > 0 && tried.x == previous[side].x && tried.y == previous[side].y) continue;
+      previous[side] = tried;
       if (space.IsFree(tried)) return tried;
     }
   }
@@ -266,6 +428,7 @@ BoardLabels MakeBoardLabels(const std::vector<Planet>& planets, const BoardCamer
                             std::size_t fleetCount) {
   BoardLabels labels;
   labels.visible = GetVisibleBoardRect(camera);
+  labels.coverage = MakeCoverage(labels.visible);
   labels.boxes.reserve(2 * fleetCount);
   LabelShapeIndex& index = labels.index;
   const std::size_t expected = 8 * planets.size() + 8 * fleetCount;
@@ -277,43 +440,20 @@ BoardLabels MakeBoardLabels(const std::vector<Planet>& planets, const BoardCamer
   for (const Planet& planet : planets) {
     labels.planetCentres.push_back(PlanetBoardPosition(camera, planet));
     labels.planetRadii.push_back(PlanetClearance(planet));
-    const std::size_t number = labels.planetCentres.size() - 1;
-    IndexCircle(index, MakeShape(number, kPlanetShape), labels.planetCentres[number],
-                labels.planetRadii[number]);
+    AddShape(labels, CircleShape(labels.planetCentres.back(), labels.planetRadii.back()));
   }
   return labels;
 }
 
 void AddLabelBox(BoardLabels& labels, const LabelBox& label) {
   labels.boxes.push_back(label);
-  const std::size_t number = labels.boxes.size() - 1;
-  const Rectangle& box = label.box;
-  IndexShape(labels.index, MakeShape(number, kLabelShape), box.x, box.y, box.x + box.width,
-             box.y + box.height);
-  if (IsShipCountLabel(label)) {
-    IndexCircle(labels.index, MakeShape(number, kShipShape), label.anchor, kLabelShipRadius);
-  }
+  AddShape(labels, BoxShape(label.box));
+  if (IsShipCountLabel(label)) AddShape(labels, CircleShape(label.anchor, kLabelShipRadius));
 }
 
 bool IsLabelBoxFree(const BoardLabels& labels, Rectangle rect) {
-  const LabelShapeIndex& index = labels.index;
-  const CellRange cells =
-      CellsOf(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height, kMaxQueryCells);
-  if (!cells.hashable) return IsFreeByFullScan(labels, rect);
-  for (std::int32_t shape : index.everywhere) {
-    if (ShapeBlocks(labels, shape, rect)) return false;
-  }
-  for (std::int64_t cy = cells.y0; cy <= cells.y1; ++cy) {
-    for (std::int64_t cx = cells.x0; cx <= cells.x1; ++cx) {
-      for (std::int32_t at = index.heads[CellBucket(index, cx, cy)]; at >= 0;
-           at = index.entries[static_cast<std::size_t>(at)].next) {
-        if (ShapeBlocks(labels, index.entries[static_cast<std::size_t>(at)].shape, rect)) {
-          return false;
-        }
-      }
-    }
-  }
-  return true;
+  if (SurelyCovered(labels.coverage, rect)) return false;
+  return IsFreeOfIndexedShapes(labels, rect);
 }
 
 Rectangle PlaceLabelBox(const BoardLabels& labels, float x, float y, float width) {

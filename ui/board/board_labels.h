@@ -37,17 +37,36 @@ struct LabelBox {
 
 bool IsShipCountLabel(const LabelBox& label);
 
+// A shape that blocks labels: a box, or a circle (a ship or a planet).
+struct LabelShape {
+  bool circle = false;
+  float x = 0, y = 0;           // box corner or circle centre
+  float width = 0, height = 0;  // box size; the circle's radius in `width`
+};
+
 // The spatial hash behind a label list: cells of fixed size, each bucket a
 // chain of the shapes whose bounds touch one of its cells.
 struct LabelShapeIndex {
   struct Entry {
     std::int32_t next = -1;
-    std::int32_t shape = 0;  // (number << 2) | kind
+    LabelShape shape;
   };
   std::vector<std::int32_t> heads;
   std::vector<Entry> entries;
-  std::vector<std::int32_t> everywhere;  // shapes too large or too far out to hash
+  std::vector<LabelShape> everywhere;  // shapes too large or too far out to hash
   std::uint64_t mask = 0;
+};
+
+// A bitmap over the visible rectangle of the cells that some shape covers
+// completely, with a margin: a box that overlaps such a cell is surely
+// blocked, and is turned down without a look at the shapes. Crowded boards,
+// where most boxes are tried ring after ring, spend most questions here.
+struct LabelCoverage {
+  float left = 0, top = 0;
+  float cell = 1, perCell = 1;  // cell size and its inverse, board units
+  float room = 0;  // kept clear of the shapes' and the boxes' edges
+  int columns = 0, rows = 0, words = 0;  // 64-bit words per row
+  std::vector<std::uint64_t> bits;
 };
 
 // The labels of one frame with the planets they avoid.
@@ -57,6 +76,7 @@ struct BoardLabels {
   std::vector<Vector2> planetCentres;  // board points
   std::vector<float> planetRadii;      // rim plus margin
   LabelShapeIndex index;
+  LabelCoverage coverage;
 };
 
 // An empty list for this frame's planets and camera, with room for two labels
