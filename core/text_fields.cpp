@@ -78,14 +78,41 @@ std::uint64_t ReadUint64Field(TextFields& fields) {
   return value.negative ? std::uint64_t{0} - value.magnitude : value.magnitude;
 }
 
-std::string ReadWordField(TextFields& fields) {
+std::string_view NextWordField(TextFields& fields) {
   SkipSpace(fields);
   const std::size_t start = fields.position;
   while (fields.position < fields.text.size() && !IsFieldSpace(fields.text[fields.position])) {
     ++fields.position;
   }
-  if (fields.position == start) FailField();
-  return std::string(fields.text.substr(start, fields.position - start));
+  return fields.text.substr(start, fields.position - start);
+}
+
+std::string ReadWordField(TextFields& fields) {
+  const std::string_view word = NextWordField(fields);
+  if (word.empty()) FailField();
+  return std::string(word);
+}
+
+bool TryReadInt32Field(TextFields& fields, std::int32_t& out) {
+  try {
+    out = ReadInt32Field(fields);
+    return true;
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+bool TryReadInt64Field(TextFields& fields, std::int64_t& out) {
+  try {
+    out = ReadInt64Field(fields);
+    return true;
+  } catch (const std::ios_base::failure&) {
+    return false;
+  }
 }
 
 }  // namespace velmora

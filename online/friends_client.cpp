@@ -9,25 +9,13 @@
 #include <system_error>
 #include <utility>
 
+#include "core/text_fields.h"
 #include "maps/map_codes.h"
 #include "online/http_transport.h"
 #include "storage/pilot_key.h"
 
 namespace velmora {
 namespace {
-
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The next word at or after `at` (any white space separates words); empty
-// at the end of the text.
-std::string_view NextWord(std::string_view text, std::size_t& at) {
-  while (at < text.size() && IsSpace(text[at])) ++at;
-  const std::size_t start = at;
-  while (at < text.size() && !IsSpace(text[at])) ++at;
-  return text.substr(start, at - start);
-}
 
 // The first words of one line, as many as a list line uses.
 struct LineWords {
@@ -37,9 +25,9 @@ struct LineWords {
 
 LineWords SplitLine(std::string_view line) {
   LineWords words;
-  std::size_t at = 0;
+  TextFields fields{line};
   while (words.count < words.word.size()) {
-    const std::string_view next = NextWord(line, at);
+    const std::string_view next = NextWordField(fields);
     if (next.empty()) break;
     words.word[words.count++] = next;
   }
@@ -163,23 +151,23 @@ FriendsUi::Reply RunFriendsRequest(const FriendsTransport& transport, const std:
 
 bool ParseFriendsReply(FriendsUi& ui, const std::string& body, std::int64_t now) {
   const std::string_view text = body;
-  std::size_t at = 0;
-  const std::string_view first = NextWord(text, at);
-  const std::string_view second = NextWord(text, at);
+  TextFields fields{text};
+  const std::string_view first = NextWordField(fields);
+  const std::string_view second = NextWordField(fields);
   if (second.empty()) return false;
   if (first == "ERR") {
     ui.statusText = GetFriendsErrorMessage(std::string(second));
     return true;
   }
   if (first != "PILOT") return false;
-  const std::string_view third = NextWord(text, at);
+  const std::string_view third = NextWordField(fields);
   if (third.empty()) return false;
   ui.friendCode = std::string(second);
   ui.pilotName = std::string(third);
   ui.rows.clear();
   ui.mail.clear();
   // The rest of the line that holds the name is not read.
-  std::size_t lineStart = text.find('\n', at);
+  std::size_t lineStart = text.find('\n', fields.position);
   while (lineStart != std::string_view::npos) {
     ++lineStart;
     const std::size_t lineEnd = text.find('\n', lineStart);

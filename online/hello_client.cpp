@@ -1,10 +1,10 @@
 #include "online/hello_client.h"
 
 #include <exception>
-#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "core/text_fields.h"
 #include "online/posted_request.h"
 #include "storage/pilot_key.h"
 
@@ -13,10 +13,14 @@ namespace {
 
 // The reply's words, but never more than `limit` of them: a reply of more
 // words than that is read no further.
-std::vector<std::string> SplitWords(const std::string& text, std::size_t limit) {
-  std::vector<std::string> words;
-  std::istringstream stream(text);
-  for (std::string word; words.size() < limit && stream >> word;) words.push_back(std::move(word));
+std::vector<std::string_view> SplitWords(std::string_view text, std::size_t limit) {
+  std::vector<std::string_view> words;
+  TextFields fields{text};
+  while (words.size() < limit) {
+    const std::string_view word = NextWordField(fields);
+    if (word.empty()) break;
+    words.push_back(word);
+  }
   return words;
 }
 
@@ -30,7 +34,7 @@ std::string NewerOrEmpty(const std::array<int, 3>& server, const std::array<int,
 }
 
 void ReadHelloReply(HelloClient& client, std::int64_t now, const std::string& reply) {
-  const std::vector<std::string> words = SplitWords(reply, 3);
+  const std::vector<std::string_view> words = SplitWords(reply, 3);
   if (words.size() != 2) return;
   if (client.pilotKeySent && words[0] == "ERR" &&
       (words[1] == "expired" || words[1] == "bad_request")) {
@@ -40,11 +44,11 @@ void ReadHelloReply(HelloClient& client, std::int64_t now, const std::string& re
     return;
   }
   if (words[0] != "VERSION") return;
-  const auto server = ParseVersion(words[1]);
+  const auto server = ParseVersion(std::string(words[1]));
   const auto mine = ParseVersion(client.version);
   if (!server || !mine) return;
   client.handshakeOk = true;
-  client.newerVersion = NewerOrEmpty(*server, *mine, words[1]);
+  client.newerVersion = NewerOrEmpty(*server, *mine, std::string(words[1]));
 }
 
 void SendHello(HelloClient& client, std::int64_t now, const std::string& pilotKey) {

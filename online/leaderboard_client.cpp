@@ -1,10 +1,8 @@
 #include "online/leaderboard_client.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <exception>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -20,18 +18,12 @@ constexpr const char* kSavedReply = "SAVED\n";
 
 // The whole word must be a decimal number within the type's range.
 template <typename Int>
-bool ReadNumberWord(std::istream& words, Int& out) {
-  std::string word;
-  if (!(words >> word)) return false;
-  const char* first = word.data();
-  const char* last = first + word.size();
-  const auto [end, error] = std::from_chars(first, last, out);
-  return error == std::errc() && end == last;
+bool ReadNumberWord(TextFields& words, Int& out) {
+  return ReadWholeNumberField(words, out);
 }
 
-bool ReadKeyword(std::istream& words, const char* expected) {
-  std::string word;
-  return static_cast<bool>(words >> word) && word == expected;
+bool ReadKeyword(TextFields& words, std::string_view expected) {
+  return NextWordField(words) == expected;
 }
 
 template <typename T>
@@ -177,9 +169,10 @@ void UpdateLeaderboard(Leaderboard& board, bool shown, std::int64_t now) {
   }
 }
 
-bool ReadBoardEntry(std::istream& words, BoardRow& row) {
+bool ReadBoardEntry(TextFields& words, BoardRow& row) {
   int me = 0;
-  if (!(words >> row.name) || !ReadNumberWord(words, row.level) ||
+  row.name = std::string(NextWordField(words));
+  if (row.name.empty() || !ReadNumberWord(words, row.level) ||
       !ReadNumberWord(words, row.turns) || !ReadNumberWord(words, row.ships) ||
       !ReadNumberWord(words, me)) {
     return false;
@@ -190,7 +183,7 @@ bool ReadBoardEntry(std::istream& words, BoardRow& row) {
 }
 
 std::optional<BoardPage> ParseBoardReply(const std::string& text) {
-  std::istringstream words(text);
+  TextFields words{text};
   BoardPage page;
   if (!ReadKeyword(words, "BOARD") || !ReadNumberWord(words, page.total) ||
       !ReadNumberWord(words, page.offset)) {
@@ -207,7 +200,7 @@ std::optional<BoardPage> ParseBoardReply(const std::string& text) {
     page.mine.rank = rank;
   }
 
-  for (std::string word; words >> word;) {
+  for (std::string_view word = NextWordField(words); !word.empty(); word = NextWordField(words)) {
     if (word != "ROW" || page.rows.size() >= kMaxBoardRows) return std::nullopt;
     BoardRow row;
     if (!ReadNumberWord(words, row.rank) || row.rank <= 0 || row.rank > page.total) {

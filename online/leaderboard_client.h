@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/text_fields.h"
 #include "maps/campaign_score.h"
 #include "online/http_transport.h"
 
@@ -82,7 +82,7 @@ void UpdateLeaderboard(Leaderboard& board, bool shown, std::int64_t now);
 void UpdateLeaderboard(Leaderboard& board, bool shown);
 
 std::optional<BoardPage> ParseBoardReply(const std::string& text);
-bool ReadBoardEntry(std::istream& words, BoardRow& row);
+bool ReadBoardEntry(TextFields& words, BoardRow& row);
 
 // The body of both request tasks: the reply, or empty on any failure.
 std::string PostLeaderboardRequest(const std::string& line);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "core/board_text.h"
+#include "core/text_fields.h"
 
 namespace velmora {
 namespace {
@@ -93,23 +93,31 @@ struct Header {
   int ackResult = 0;
 };
 
+// The next word into out; false at the end of the line.
+bool ReadWord(TextFields& words, std::string& out) {
+  out = std::string(NextWordField(words));
+  return !out.empty();
+}
+
 Header ReadHeader(OnlineSession& session, const std::string& line1) {
-  std::istringstream words(line1);
+  TextFields words{line1};
   std::string ok;
   Header header;
-  words >> ok >> header.roomCode >> header.seat >> header.round >> header.version >>
-      header.status >> header.myReady >> header.othersReady;
-  if (!words || header.seat < 1 || header.seat > kMaxSeat) Fail("Invalid match response");
-  std::string mode;
-  words >> mode;
+  const bool read = ReadWord(words, ok) && ReadWord(words, header.roomCode) &&
+                    TryReadInt32Field(words, header.seat) && TryReadInt32Field(words, header.round) &&
+                    TryReadInt32Field(words, header.version) && ReadWord(words, header.status) &&
+                    TryReadInt32Field(words, header.myReady) &&
+                    TryReadInt32Field(words, header.othersReady);
+  if (!read || header.seat < 1 || header.seat > kMaxSeat) Fail("Invalid match response");
+  const std::string_view mode = NextWordField(words);
   header.live = mode == "live";
   int limit = 0;
-  if (mode == "turn" && (words >> limit))
+  if (mode == "turn" && TryReadInt32Field(words, limit))
     session.orderLimit = std::clamp(limit, 1, kMaxOrderLimit);
   else
     session.orderLimit = kDefaultOrderLimit;
   if (header.live && (header.status == "playing" || header.status == "finished")) {
-    header.hasAck = static_cast<bool>(words >> header.ackSeq >> header.ackResult);
+    header.hasAck = TryReadInt32Field(words, header.ackSeq) && TryReadInt32Field(words, header.ackResult);
   }
   return header;
 }
@@ -135,16 +143,18 @@ Roster ReadRoster(const OnlineSession& session, const Header& header, const std:
   roster.playersLeft = roster.players;
   roster.readyCount = SaturatingSum(header.myReady, header.othersReady);
 
-  std::istringstream words(rest);
+  TextFields words{rest};
   std::string word;
-  if (!(words >> word)) {
+  if (!ReadWord(words, word)) {
     if (session.quickMatch) return roster;
     Fail("Missing room roster");
   }
   if (word != "ROOM") Fail("Invalid room roster");
-  words >> roster.players >> roster.capacity >> roster.playersLeft >> roster.readyCount >>
-      roster.active;
-  if (!words || roster.capacity < 2 || roster.capacity > kMaxSeat || roster.players < 1 ||
+  const bool read = TryReadInt32Field(words, roster.players) &&
+                    TryReadInt32Field(words, roster.capacity) &&
+                    TryReadInt32Field(words, roster.playersLeft) &&
+                    TryReadInt32Field(words, roster.readyCount) && TryReadInt32Field(words, roster.active);
+  if (!read || roster.capacity < 2 || roster.capacity > kMaxSeat || roster.players < 1 ||
       roster.players > roster.capacity || roster.playersLeft < 0 ||
       roster.playersLeft > roster.capacity || roster.readyCount < 0 ||
       roster.readyCount > roster.players || (roster.active != 0 && roster.active != 1))
@@ -152,13 +162,13 @@ Roster ReadRoster(const OnlineSession& session, const Header& header, const std:
   if (header.status == "waiting" && !session.quickMatch) {
     for (int i = 0; i < roster.players; ++i) {
       std::string name;
-      if (!(words >> name) || name.size() > kMaxRosterName) Fail("Missing player name");
+      if (!ReadWord(words, name) || name.size() > kMaxRosterName) Fail("Missing player name");
       roster.names.push_back(name == "." ? std::string() : name);
     }
   }
-  if (!(words >> word)) return roster;
+  if (!ReadWord(words, word)) return roster;
   int bots = -1;
-  if (word != "BOTS" || !(words >> bots) || bots < 0 || bots > kMaxBots ||
+  if (word != "BOTS" || !TryReadInt32Field(words, bots) || bots < 0 || bots > kMaxBots ||
       roster.capacity + bots > kMaxSeat)
     Fail("Invalid AI seats");
   roster.bots = bots;
@@ -238,9 +248,9 @@ void StoreHeader(OnlineSession& session, const Header& header, Roster roster) {
 std::optional<MatchUpdate> ParseMatchReply(OnlineSession& session, const std::string& reply,
                                            std::int64_t now) {
   const ReplyLines lines = SplitReply(reply);
-  std::istringstream first(lines.line1);
-  std::string verb, code;
-  first >> verb >> code;
+  TextFields first{lines.line1};
+  const std::string verb(NextWordField(first));
+  const std::string code(NextWordField(first));
   if (verb == "ERR") {
     ApplyRefusal(session, code);
     return std::nullopt;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "core/text_fields.h"
 #include "maps/campaign_levels.h"
 #include "storage/data_folder.h"
 #include "storage/file_access.h"
@@ -27,10 +27,12 @@ std::filesystem::path PendingScorePath(const PendingScore& score) {
 // the very text that StorePendingScore writes, so leading zeros, signs,
 // extra spaces and board 3 in place of 1003 are all refused.
 std::optional<PendingScore> ParseScoreName(const std::string& text) {
-  std::istringstream in(text);
+  TextFields in{text};
   int board = 0;
   PendingScore score;
-  if (!(in >> board >> score.difficulty >> score.level >> score.turns >> score.ships)) {
+  if (!TryReadInt32Field(in, board) || !TryReadInt32Field(in, score.difficulty) ||
+      !TryReadInt32Field(in, score.level) || !TryReadInt64Field(in, score.turns) ||
+      !TryReadInt64Field(in, score.ships)) {
     return std::nullopt;
   }
   score.universe = board == 1003 ? 3 : board;

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <climits>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "core/board_text.h"
+#include "core/text_fields.h"
 #include "storage/data_folder.h"
 #include "storage/file_access.h"
 
@@ -29,17 +29,19 @@ constexpr std::int64_t kMaxHeaderTick = 2147483647;
 using HeaderLines = std::array<std::string, 4>;
 
 bool ParseTickLine(const std::string& line, ReplayInfo& info) {
-  std::istringstream in(line);
+  TextFields in{line};
   int mode = 0;
   int victory = 0;
   std::int64_t firstTick = 0;
   std::int64_t lastTick = 0;
-  if (!(in >> mode >> victory >> firstTick >> lastTick)) return false;
+  if (!TryReadInt32Field(in, mode) || !TryReadInt32Field(in, victory) ||
+      !TryReadInt64Field(in, firstTick) || !TryReadInt64Field(in, lastTick)) {
+    return false;
+  }
   if (mode != 0 && mode != 1) return false;
   if (victory != 0 && victory != 1) return false;
   if (firstTick < 0 || lastTick < firstTick || lastTick > kMaxHeaderTick) return false;
-  std::string extra;
-  if (in >> extra) return false;
+  if (!NextWordField(in).empty()) return false;
   info.turnBased = mode;
   info.victory = victory == 1;
   info.firstTick = firstTick;
