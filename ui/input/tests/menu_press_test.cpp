@@ -16,6 +16,7 @@
 #include "storage/marker_files.h"
 #include "storage/saved_maps.h"
 #include "app/pointer_events.h"
+#include "ui/input/board_taps.h"
 #include "ui/input/game_start.h"
 #include "ui/input/pointer_dispatch.h"
 #include "ui/input/press_layers.h"
@@ -441,6 +442,35 @@ TEST_F(PressTest, TheFriendsScreenTakesEveryPress) {
   EXPECT_EQ(session.phase, kPhaseMenu);
   Press(640, 430);  // "Exit" under the panel
   EXPECT_FALSE(session.quitRequested);
+}
+
+TEST_F(PressTest, ClearOrdersPutsBackTheServersBoardOnlyWhileItShows) {
+  JoinOnlineMatch(false);
+  session.match.planets[3].ships = 99;  // differs from the server's board
+  Press(857, 85);  // "Clear orders" is not drawn without orders
+  EXPECT_EQ(session.match.planets[3].ships, 99);
+
+  session.match = *session.serverBoard;
+  session.selection = Selection{{0}, false, false};
+  LaunchFromSelection(session, 2, online, false);
+  ASSERT_EQ(online.turnOrders.size(), 1u);
+  ASSERT_EQ(session.match.fleets.size(), 1u);
+  session.selection.planets = {1};
+  Press(857, 85);
+  EXPECT_TRUE(online.turnOrders.empty());
+  EXPECT_TRUE(session.match.fleets.empty());
+  EXPECT_TRUE(session.selection.planets.empty());
+
+  session.selection.planets = {1};
+  Press(735, 30);  // "Commit turn"
+  EXPECT_TRUE(session.selection.planets.empty());
+  ASSERT_FALSE(online.requestQueue.empty());
+  EXPECT_EQ(online.requestQueue.back().rfind("TURN " + online.token + " 0 0", 0), 0u);
+  EXPECT_TRUE(IsOnlineOrderInputLocked(online));
+  Press(857, 85);  // locked while the turn is sent: dropped
+  Press(870, 30);  // "Leave room" still works
+  EXPECT_EQ(online.page, kOnlineOffline);
+  EXPECT_EQ(session.phase, kPhaseMenu);
 }
 
 }  // namespace
