@@ -180,6 +180,33 @@ void BottomBarSelected(std::ostringstream& out) {
   UnloadImage(shot);
 }
 
+// Real time with send amounts: "Select More" but no route buttons; the knob
+// grows while it is dragged.
+void BottomBarRealTime(std::ostringstream& out) {
+  const UiPalette p;
+  GameSession session = ProbeSession(0);
+  session.selection.planets = {0};
+  session.sendPercent = 100;
+  UiState ui;
+  ui.camera = Fitted(session, false);
+  ui.percentDrag = true;
+  const SendAmounts amounts =
+      ComputeSendAmounts(session.selection, session.match, session.routes, session.sendPercent);
+  const Image shot = CaptureFrame([&] {
+    DrawBottomBar(session, OnlineSession{}, false, 0, 0);
+    DrawFleetControl(session, ui, &amounts, 0, 0);
+  });
+  Probe(out, shot, 299, 500, p.border, "Select More outline");
+  Probe(out, shot, 434, 500, p.panel, "no Reset in real time");
+  Probe(out, shot, 518, 500, p.panel, "no Auto in real time");
+  // Knob at 938, radius 12 while dragged.
+  Probe(out, shot, 938, 502, p.background, "knob's centre");
+  Probe(out, shot, 938 - 11, 502, p.accent, "large knob");
+  ExpectInk(out, shot, Rectangle{650, 496, 52, 28}, p.text, "send count 24");
+  SaveScreenshot(shot, "hud_bottom_bar_real_time");
+  UnloadImage(shot);
+}
+
 void FloatingPanel(std::ostringstream& out, int turnBased) {
   const UiPalette p;
   GameSession session = ProbeSession(turnBased);
@@ -310,6 +337,7 @@ TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
     std::ostringstream out;
     BottomBarIdle(out);
     BottomBarSelected(out);
+    BottomBarRealTime(out);
     FloatingPanel(out, 0);
     FloatingPanel(out, 1);
     FloatingLeaderHidden(out);
