@@ -8,6 +8,7 @@
 
 #include "core/arrival_forecast.h"
 #include "ui/board/battle_effects.h"
+#include "ui/board/hud.h"
 #include "ui/board/ship_glyph.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/seats.h"
@@ -228,6 +229,8 @@ void DrawBoardView(const GameSession& session, const BoardCamera& camera, Camera
   rlScalef(camera.zoom, camera.zoom, 1);
   DrawBoardWorld(session, camera, sendAmounts, hidePath);
   rlPopMatrix();
+  // The focused path's arrivals, in canvas units but still clipped.
+  if (session.focus) DrawArrivalsTooltip(session, camera);
   EndScissorMode();
 }
 

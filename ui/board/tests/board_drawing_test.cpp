@@ -8,6 +8,7 @@
 
 #include "ui/board/battle_effects.h"
 #include "ui/board/board_renderer.h"
+#include "ui/board/hud_layout.h"
 #include "ui/board/ship_glyph.h"
 #include "ui/board/tests/board_fixtures.h"
 #include "ui/board/victory_scene.h"
@@ -126,6 +127,40 @@ TEST_F(BoardDrawingTest, PlanetsLabelsAndTheViewsEdge) {
       }
     }
     if (!inked) out << "nothing drawn for the planet named %s%n; ";
+    UnloadImage(shot);
+    CloseWindow();
+    return Report(out);
+  });
+  EXPECT_EQ(report, "ok");
+}
+
+TEST_F(BoardDrawingTest, AFocusedFleetShowsItsTooltipAndDimsTheLabels) {
+  std::string report = RunWindowScenario([] {
+    if (!OpenCanvasWindow()) return std::string("window did not open at 960 x 540");
+    ProbeBoard board;
+    GameSession& session = board.session;
+    session.focus = MakeFleetFocus(session.match, session.match.fleets[0],
+                                   GetElapsedTicks(session.match));
+    const BoardCamera& camera = board.camera;
+    Image shot = CaptureFrame([&] { DrawBoardView(session, camera, kLetterbox, nullptr, false); });
+    SaveScreenshot(shot, "board-focus");
+    const UiPalette p;
+    std::ostringstream out;
+    const ArrivalsTooltip tooltip = LayoutArrivalsTooltip(session, camera);
+    if (tooltip.lines.empty()) out << "no tooltip laid out; ";
+    ExpectPixel(out, shot, static_cast<int>(tooltip.box.x + 3), static_cast<int>(tooltip.box.y + 3),
+                p.panel, "inside the tooltip");
+    // Every label is drawn with the dim tint while a focus is set.
+    const BoardWorldLayout layout = LayoutBoardWorld(session, camera, false);
+    for (const LabelBox& label : layout.labels.boxes) {
+      const Vector2 inside = ToCanvas(camera, Vector2{label.box.x + 2.2f, label.box.y + 9.5f});
+      if (inside.y < 104 || inside.y > 460) continue;
+      if (CheckCollisionPointRec(inside, tooltip.box)) continue;
+      if (SameColour(PixelAt(shot, static_cast<int>(inside.x), static_cast<int>(inside.y)),
+                     p.background, 0)) {
+        out << "label " << label.value << " drawn bright under a focus; ";
+      }
+    }
     UnloadImage(shot);
     CloseWindow();
     return Report(out);
