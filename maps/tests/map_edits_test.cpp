@@ -21,7 +21,12 @@ MapDefinition ExplicitMap(std::vector<Planet> planets) {
 
 TEST(GetMapPlanetsTest, GeneratesOrCopies) {
   const MapDefinition generated = *ParseMapCode("VM1-9-12-1-50-2-0-1");
-  EXPECT_EQ(GetMapPlanets(generated), GeneratePlanets(generated.genParams));
+  // The seed's own planets, as every player of this code sees them.
+  const std::vector<Planet> planets = GetMapPlanets(generated);
+  ASSERT_EQ(planets.size(), 12u);
+  EXPECT_EQ(planets[0], (Planet{"Sol", 48, 237, 1, 32, 3}));
+  EXPECT_EQ(planets[1], (Planet{"Lyra", 367, 299, 0, 18, 7}));  // the one crown
+  EXPECT_EQ(planets[2], (Planet{"Mira", 728, 314, 0, 9, 3}));
   MapDefinition explicitMap = ExplicitMap({{"A", 0, 0, 1, 5, 3}, {"B", 100, 0, 2, 5, 3}});
   // An explicit map's genParams are never read.
   explicitMap.genParams = generated.genParams;

@@ -73,10 +73,9 @@ TEST_F(SavedMaps, ExplicitMapsAreNamedByTheHashOfTheirCode) {
 }
 
 TEST_F(SavedMaps, TheFNV1aHashOfTheCodeNamesTheFile) {
-  MapDefinition map = Map(kExplicitCode);
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : kExplicitCode) hash = (hash ^ c) * 1099511628211ull;
-  EXPECT_EQ(SavedMapFileName(map), "VQ1-" + std::to_string(hash) + ".vlmmap");
+  // The 64-bit FNV-1a hash of kExplicitCode in decimal: files saved by
+  // earlier versions must keep being found under this very name.
+  EXPECT_EQ(SavedMapFileName(Map(kExplicitCode)), "VQ1-16853656967984652122.vlmmap");
 }
 
 TEST_F(SavedMaps, AFileHoldingAnotherCodeIsNotOverwritten) {
