@@ -288,8 +288,10 @@ void EvaluateVeryHardNetwork(const VeryHardNetwork& net, const std::vector<float
   const std::size_t actions = VeryHardActionCount(n);
   probabilities.assign(n * actions, 0.0f);
   if (memo != nullptr && memo->known.size() != n * n) {
-    memo->features.assign(n * n * kVeryHardFeatures, 0.0f);
-    memo->hidden.assign(n * n * kHidden, 0.0f);
+    // Only the pairs scored write their slots, so the inputs and outputs
+    // need no clearing; `known` marks them.
+    memo->features.reset(new float[n * n * kVeryHardFeatures]);
+    memo->hidden.reset(new float[n * n * kHidden]);
     memo->known.assign(n * n, 0);
   }
   for (std::size_t s = 0; s < n; ++s) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -60,8 +61,8 @@ const VeryHardNetwork& ShippedVeryHardNetwork();
 // inputs they came from (n x n each, by source, then target; sized by the
 // first evaluation that uses it).
 struct VeryHardPairMemo {
-  std::vector<float> features;
-  std::vector<float> hidden;
+  std::unique_ptr<float[]> features;  // left unset where `known` is 0
+  std::unique_ptr<float[]> hidden;
   std::vector<std::uint8_t> known;
 };
 
