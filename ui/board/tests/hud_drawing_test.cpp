@@ -12,6 +12,7 @@
 #include "ui/board/board_renderer.h"
 #include "ui/board/fleet_control.h"
 #include "ui/board/hud.h"
+#include "ui/board/tests/board_fixtures.h"
 #include "ui/state/board_camera.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/seats.h"
@@ -23,6 +24,9 @@ namespace {
 
 using testing::CaptureFrame;
 using testing::ExpectPixel;
+using testing::MakeFleet;
+using testing::MakePlanet;
+using testing::MakeSession;
 using testing::OpenCanvasWindow;
 using testing::PixelAt;
 using testing::SameColour;
@@ -30,40 +34,17 @@ using testing::SaveScreenshot;
 
 const Camera2D kLetterbox{Vector2{0, 0}, Vector2{0, 0}, 0, 1};
 
-Planet At(const char* name, int x, int y, int owner, int ships, int size) {
-  Planet planet;
-  planet.name = name;
-  planet.x = x;
-  planet.y = y;
-  planet.owner = owner;
-  planet.ships = ships;
-  planet.size = size;
-  return planet;
-}
-
-Fleet Flying(int owner, std::size_t from, std::size_t to, int ships, std::int64_t arrive) {
-  Fleet fleet;
-  fleet.owner = owner;
-  fleet.source = from;
-  fleet.destination = to;
-  fleet.ships = ships;
-  fleet.arriveTick = arrive;
-  return fleet;
-}
-
 // Five planets, a handful of fleets heading for the first one at seven
 // different steps (two pages of arrivals).
 GameSession ProbeSession(int turnBased, const char* homeName = "Home") {
-  GameSession session = ConstructGameSession(
-      turnBased,
-      {At(homeName, 380, 200, 1, 24, 3), At("Orange", 620, 130, 2, 17, 5),
-       At("Crown", 160, 90, 0, 9, 7), At("Violet", 700, 300, 3, 30, 2), At("Far", 60, 300, 2, 4, 1)},
-      1);
-  session.phase = kPhasePlaying;
-  session.inProgress = true;
+  GameSession session = MakeSession(
+      {MakePlanet(homeName, 380, 200, 1, 24, 3), MakePlanet("Orange", 620, 130, 2, 17, 5),
+       MakePlanet("Crown", 160, 90, 0, 9, 7), MakePlanet("Violet", 700, 300, 3, 30, 2),
+       MakePlanet("Far", 60, 300, 2, 4, 1)},
+      turnBased == 1);
   for (int i = 0; i < 7; ++i) {
-    session.match.fleets.push_back(Flying(i % 2 == 0 ? 2 : 3, i % 2 == 0 ? 1 : 3, 0, 5 + i,
-                                          25 + 20 * i));
+    session.match.fleets.push_back(
+        MakeFleet(i % 2 == 0 ? 2 : 3, i % 2 == 0 ? 1 : 3, 0, 5 + i, 0, 25 + 20 * i));
   }
   return session;
 }
@@ -299,7 +280,7 @@ void FloatingLeaderHidden(std::ostringstream& out) {
 void TooltipAndDataText(std::ostringstream& out) {
   const UiPalette p;
   GameSession session = ProbeSession(0, "%s%n");
-  for (int i = 0; i < 20; ++i) session.match.fleets.push_back(Flying(2, 1, 0, 1 + i, 200 + 10 * i));
+  for (int i = 0; i < 20; ++i) session.match.fleets.push_back(MakeFleet(2, 1, 0, 1 + i, 0, 200 + 10 * i));
   session.focus = MakeLaneFocus(session.match, 0, 2, 1, 0.5f);
   session.hoveredPlanet = 0;
   const BoardCamera camera = Fitted(session, false);

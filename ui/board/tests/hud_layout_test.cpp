@@ -10,39 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "ui/board/tests/board_fixtures.h"
 #include "ui/widgets/text_metrics.h"
 
 namespace velmora {
 namespace {
 
-Planet At(const char* name, int x, int y, int owner) {
-  Planet planet;
-  planet.name = name;
-  planet.x = x;
-  planet.y = y;
-  planet.owner = owner;
-  planet.ships = 10;
-  planet.size = 2;
-  return planet;
-}
+using testing::MakeFleet;
+using testing::MakePlanet;
+using testing::MakeSession;
 
-Fleet Flying(int owner, std::size_t from, std::size_t to, int ships, std::int64_t launch,
-             std::int64_t arrive) {
-  Fleet fleet;
-  fleet.owner = owner;
-  fleet.source = from;
-  fleet.destination = to;
-  fleet.ships = ships;
-  fleet.launchTick = launch;
-  fleet.arriveTick = arrive;
-  return fleet;
+// Garrisons and sizes do not matter here.
+Planet At(const char* name, int x, int y, int owner) {
+  return MakePlanet(name, x, y, owner, 10, 2);
 }
 
 GameSession Session(int turnBased, std::vector<Planet> planets) {
-  GameSession session = ConstructGameSession(turnBased, std::move(planets), 1);
-  session.phase = kPhasePlaying;
-  session.inProgress = true;
-  return session;
+  return MakeSession(std::move(planets), turnBased == 1);
 }
 
 GameSession TwoPlanets(int turnBased) {
@@ -236,7 +220,7 @@ TEST(PlanetPanelTest, TitlesAndSummaries) {
     EXPECT_FLOAT_EQ(empty.nameBox.x, MeasureDefaultFontText("Next turn at", 17) + 27);
     EXPECT_FLOAT_EQ(empty.nameBox.width, 256 - empty.nameBox.x);
     // Landing two turns ahead only.
-    turns.match.fleets.push_back(Flying(2, 1, 0, 5, 0, 25));
+    turns.match.fleets.push_back(MakeFleet(2, 1, 0, 5, 0, 25));
     const PlanetPanelLayout later = LayoutPlanetPanel(turns, offline, 0);
     EXPECT_EQ(later.title, "Next turn at");
     ASSERT_EQ(later.summary.size(), 1u);
@@ -245,8 +229,8 @@ TEST(PlanetPanelTest, TitlesAndSummaries) {
   {
     GameSession live = TwoPlanets(0);
     EXPECT_EQ(LayoutPlanetPanel(live, offline, 1).title, "Arrivals at");
-    live.match.fleets.push_back(Flying(1, 0, 1, 7, 0, 40));
-    live.match.fleets.push_back(Flying(2, 0, 1, 3, 0, 80));
+    live.match.fleets.push_back(MakeFleet(1, 0, 1, 7, 0, 40));
+    live.match.fleets.push_back(MakeFleet(2, 0, 1, 3, 0, 80));
     const PlanetPanelLayout soon = LayoutPlanetPanel(live, offline, 1);
     EXPECT_EQ(soon.title, "In 4s at");
     ASSERT_EQ(soon.summary.size(), 1u);
@@ -265,7 +249,7 @@ TEST(PlanetPanelTest, CrowdedSecondEndsInAPlusSign) {
   for (int seat = 1; seat <= 5; ++seat) planets.push_back(At("Src", 100 * seat, 50, seat));
   GameSession session = Session(0, planets);
   for (int seat = 1; seat <= 5; ++seat) {
-    session.match.fleets.push_back(Flying(seat, static_cast<std::size_t>(seat), 0, 1000, 0, 25));
+    session.match.fleets.push_back(MakeFleet(seat, static_cast<std::size_t>(seat), 0, 1000, 0, 25));
   }
   const PlanetPanelLayout layout = LayoutPlanetPanel(session, OnlineSession{}, 0);
   EXPECT_EQ(layout.title, "In 3s at");
@@ -324,7 +308,7 @@ BoardCamera PlainCamera(bool floating = false) {
 TEST(ArrivalsTooltipTest, FleetFocusShowsOneLineAboveTheShip) {
   GameSession session = TwoPlanets(0);
   session.match.tick = 5;
-  const Fleet fleet = Flying(2, 1, 0, 1, 0, 10);
+  const Fleet fleet = MakeFleet(2, 1, 0, 1, 0, 10);
   session.match.fleets.push_back(fleet);
   session.focus = MakeFleetFocus(session.match, fleet, 5.0);
   const BoardCamera camera = PlainCamera();
@@ -351,7 +335,7 @@ TEST(ArrivalsTooltipTest, LaneFocusPagesAndStaysInsideTheView) {
   for (const bool floating : {false, true}) {
     SCOPED_TRACE(floating);
     GameSession session = Session(0, planets);
-    for (int i = 1; i <= 21; ++i) session.match.fleets.push_back(Flying(2, 0, 1, i, 0, i * 10));
+    for (int i = 1; i <= 21; ++i) session.match.fleets.push_back(MakeFleet(2, 0, 1, i, 0, i * 10));
     session.focus = MakeLaneFocus(session.match, 1, 2, 0, 0.5f);
     session.focusTooltipPage = 5;  // beyond the last page
     const BoardCamera camera = PlainCamera(floating);
@@ -377,7 +361,7 @@ TEST(ArrivalsTooltipTest, LaneFocusPagesAndStaysInsideTheView) {
 
 TEST(ArrivalsTooltipTest, NoTooltipOffTheViewOrForPlanetsTheBoardLacks) {
   GameSession session = TwoPlanets(0);
-  session.match.fleets.push_back(Flying(2, 1, 0, 4, 0, 30));
+  session.match.fleets.push_back(MakeFleet(2, 1, 0, 4, 0, 30));
   session.focus = MakeLaneFocus(session.match, 0, 2, 1, 0.5f);
   BoardCamera camera = PlainCamera();
   EXPECT_EQ(LayoutArrivalsTooltip(session, camera).lines.size(), 1u);
