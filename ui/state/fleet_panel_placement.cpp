@@ -5,10 +5,12 @@
 // spot over a planet's circle is never taken. The earliest cheapest spot wins.
 //
 // The plain search tries every pair against every planet (about 1.8 million
-// tests on a 60-planet board); the fast one visits spots in rising order of a
-// lower bound of their cost, stops once no spot left can beat the best, and
-// tests a spot only against the planets that reach its row. Both give the
-// same rectangle.
+// tests on a 60-planet board). The fast one takes the rows in rising order of
+// a lower bound of their cost and stops once no row left can beat the best;
+// in a row it skips the x ranges where the panel surely covers a circle,
+// counts the covered labels by binary search, and tests the circles of the
+// planets that reach the row only for a spot that would win. Both give the
+// same rectangle, bit for bit.
 
 #include <algorithm>
 #include <cfloat>
