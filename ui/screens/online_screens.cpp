@@ -11,6 +11,9 @@
 namespace velmora {
 namespace {
 
+// Texts from the server stay inside the panel.
+constexpr float kPanelTextWidth = 470;
+
 void DrawChoicePage(const char* title, const char* const labels[], int count, int primary,
                     float hoverX, float hoverY) {
   const UiPalette palette;
@@ -51,13 +54,13 @@ void DrawRoster(const OnlineSession& online) {
 
 void DrawLobby(const OnlineSession& online, float hoverX, float hoverY) {
   const UiPalette palette;
-  DrawCentredText(FormatRoomLabel(online), 34, palette.accent, 480, 96);
+  DrawCentredFittedText(FormatRoomLabel(online), 34, palette.accent, 480, 96, kPanelTextWidth);
   DrawCentredText(FormatLobbyRoomLine(online), 21, palette.text, 480, 150);
   if (online.aiSeats > 0) {
     DrawLabel(FormatAiSeatsLine(online.aiSeats), 16, palette.dim, true, 480, 177);
   }
   DrawRoster(online);
-  DrawCentredText(GetLobbyHint(online), 17, palette.dim, 480, 291);
+  DrawCentredFittedText(GetLobbyHint(online), 17, palette.dim, 480, 291, kPanelTextWidth);
   if (IsRosterPagingShown(online)) {
     DrawButtonAt("Previous", false, IsRosterPreviousEnabled(online), kRosterPreviousButton, hoverX,
                  hoverY);
@@ -76,7 +79,7 @@ void DrawSessionNotice(const GameSession& session, const OnlineSession& online, 
   const UiPalette palette;
   DrawCentredText(GetOnlineHeadline(online, session.match.winner, session.match.gameOver), 32,
                   palette.text, 480, 127);
-  DrawCentredText(GetOnlineNoticeLine(online), 17, palette.dim, 480, 275);
+  DrawCentredFittedText(GetOnlineNoticeLine(online), 17, palette.dim, 480, 275, kPanelTextWidth);
   DrawButtonAt("Leave", false, true, kOnlineLeftButton, hoverX, hoverY);
   if (IsRematchShown(online)) {
     DrawButtonAt("Rematch", true, IsRematchEnabled(online), kOnlineRightButton, hoverX, hoverY);

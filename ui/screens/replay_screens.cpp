@@ -35,8 +35,9 @@ void DrawReplayRow(const ReplayInfo& replay, int row, float hoverX, float hoverY
   const Rectangle box = GetReplayRowRect(row);
   DrawHoverBox(box, palette.panel, hoverX, hoverY);
   DrawFittedIn(replay.name, 22, palette.text, Rectangle{206, box.y + 3, 500, 30});
-  DrawLabel(FormatReplayRowDetails(replay.mapName, replay.turnBased, replay.victory), 16,
-            palette.dim, false, 206, box.y + 36);
+  // The map line comes from the file: it shrinks rather than run past the row.
+  DrawFittedLine(FormatReplayRowDetails(replay.mapName, replay.turnBased, replay.victory), 16,
+                 palette.dim, 206, box.y + 36, 500);
   DrawCentredText("Play", 17, palette.accent, 740, box.y + 20);
 }
 
@@ -85,7 +86,7 @@ void DrawReplayViewer(const ReplayViewer& viewer, Camera2D letterbox, bool hideP
             false, 20, 77);
   const std::string status =
       atEnd ? (viewer.victory ? "Victory" : "Defeat") : viewer.mapName;
-  DrawCentredText(status, 18, palette.accent, 480, 77);
+  DrawCentredFittedText(status, 18, palette.accent, 480, 77, 520);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/screens/screen_painting.h"
 
+#include "ui/screens/text_fitting.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/widgets.h"
 
@@ -22,6 +23,18 @@ void DrawButtonAt(const std::string& label, bool selected, bool enabled, Rectang
 
 void DrawCentredText(const std::string& text, int size, Color colour, float centreX, float top) {
   DrawLabel(text, size, colour, true, centreX, top);
+}
+
+void DrawFittedLine(const std::string& text, int size, Color colour, float x, float top,
+                    float width) {
+  const FittedLine line = FitLine(text, size, width);
+  DrawLabel(line.text, line.size, colour, false, x, top + static_cast<float>(size - line.size) / 2);
+}
+
+void DrawCentredFittedText(const std::string& text, int size, Color colour, float centreX,
+                           float top, float width) {
+  const FittedLine line = FitLine(text, size, width);
+  DrawCentredText(line.text, line.size, colour, centreX, top + static_cast<float>(size - line.size) / 2);
 }
 
 bool IsPointIn(Rectangle rect, float x, float y) {

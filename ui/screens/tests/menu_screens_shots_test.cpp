@@ -123,6 +123,13 @@ TEST_F(MenuScreenShots, OnlinePages) {
     finished2.players = 3;
     finished2.readyCount = 1;
     finished2.message = "Host left. A new host was chosen.";
+    static OnlineSession longMessage = Online(kOnlineSessionActive);
+    longMessage.status = "waiting";
+    longMessage.seat = 1;
+    longMessage.players = 1;
+    longMessage.roomCode = std::string(40, '9');
+    longMessage.message = "The server sent a message much longer than the panel is wide, " +
+                          std::string("so it is drawn smaller instead of running past its edges.");
     static OnlineSession connecting = Online(kOnlineSessionActive);
     connecting.status = "";
     static GameSession won;
@@ -161,6 +168,13 @@ TEST_F(MenuScreenShots, OnlinePages) {
         {"online_lobby_lonely_host", [] { DrawOnlineScreens(session, lonelyHost, 0, 0); },
          [](const Image& image, std::ostringstream& p) {
            ExpectNoColourIn(p, image, kRosterPreviousButton, kPalette.border, "no roster paging");
+         }},
+        {"online_lobby_long_server_texts", [] { DrawOnlineScreens(session, longMessage, 0, 0); },
+         [](const Image& image, std::ostringstream& p) {
+           ExpectColourIn(p, image, {240, 285, 480, 25}, kPalette.dim, "the message");
+           ExpectNoColourIn(p, image, {0, 280, 234, 30}, kPalette.dim, "nothing left of the panel");
+           ExpectNoColourIn(p, image, {726, 280, 234, 30}, kPalette.dim, "nothing right of it");
+           ExpectNoColourIn(p, image, {0, 90, 234, 45}, kPalette.accent, "room code inside");
          }},
         {"online_finding_player", [] { DrawOnlineScreens(session, finding, 0, 0); }, nullptr},
         {"online_finished_alone", [] { DrawOnlineScreens(won, finished, 0, 0); },

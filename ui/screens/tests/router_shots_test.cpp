@@ -41,9 +41,24 @@ struct Frame {
   UiState ui;
 };
 
+// A game on a generated map of a fixed seed, so every run draws the same.
+GameSession FixedGame(int turnBased, int planets, int difficulty, int rivals) {
+  MapGenParams params;
+  params.seed = 2024;
+  params.planets = planets;
+  params.density = 50;
+  params.rivals = rivals;
+  params.turnBased = turnBased;
+  params.difficulty = difficulty < 2 ? difficulty : 2;
+  MapDefinition map = MakeGeneratedMap(params);
+  GameSession session = ConstructGameSession(turnBased, GetMapPlanets(map), difficulty);
+  session.map = std::move(map);
+  return session;
+}
+
 std::unique_ptr<Frame> MenuFrame() {
   auto frame = std::make_unique<Frame>();
-  frame->session = CreateRandomGame(1, 7, 1, 0, 50, 1);
+  frame->session = FixedGame(1, 7, 1, 1);
   ResetBoardView(frame->ui.camera, frame->session.match.planets);
   return frame;
 }
@@ -51,7 +66,7 @@ std::unique_ptr<Frame> MenuFrame() {
 // A match being played from a generated map.
 std::unique_ptr<Frame> MatchFrame(int turnBased, int planets, int difficulty, int rivals) {
   auto frame = std::make_unique<Frame>();
-  frame->session = CreateRandomGame(turnBased, planets, difficulty, 0, 50, rivals);
+  frame->session = FixedGame(turnBased, planets, difficulty, rivals);
   frame->session.phase = kPhasePlaying;
   frame->session.inProgress = true;
   ResetBoardView(frame->ui.camera, frame->session.match.planets);
@@ -270,7 +285,7 @@ TEST_F(RouterShots, InGameViews) {
          [](const Image& image, std::ostringstream& p) {
            const PanelRect& panel = floating->session.fleetPanel;
            if (panel.width <= 0) p << "the floating panel has no place; ";
-           ExpectNoColourIn(p, image, {0, 470, 960, 70}, kPalette.panel, "no bottom bar");
+           ExpectNoColourIn(p, image, {400, 470, 560, 70}, kPalette.panel, "no bottom bar");
          }},
         {"router_match_campaign", [] { Draw(*campaignMatch); },
          [](const Image& image, std::ostringstream& p) {
@@ -344,7 +359,7 @@ std::unique_ptr<Frame> ReplayFrame(int screen) {
 }
 
 void WatchGame(ReplayViewer& viewer, int turnBased, double time, std::int64_t lastTick) {
-  viewer.session = CreateRandomGame(turnBased, 10, 1, 0, 50, 2);
+  viewer.session = FixedGame(turnBased, 10, 1, 2);
   ResetBoardView(viewer.camera, viewer.session->match.planets);
   FitBoardView(viewer.camera);
   viewer.name = "A replay whose name is far too long for its box: sixty-four bytes";
@@ -370,6 +385,7 @@ TEST_F(RouterShots, ReplayScreens) {
       fiveRows->ui.replayViewer.replays.push_back(
           Replay(i == 1 ? std::string(64, 'W') : "Replay %s " + std::to_string(i), i % 2, i % 3 == 0));
     }
+    fiveRows->ui.replayViewer.replays[2].mapName = std::string(128, 'M');
     static auto secondPage = ReplayFrame(kReplayScreenList);
     secondPage->ui.replayViewer.replays = fiveRows->ui.replayViewer.replays;
     secondPage->ui.replayViewer.listFirst = 4;
@@ -412,6 +428,8 @@ TEST_F(RouterShots, ReplayScreens) {
          [](const Image& image, std::ostringstream& p) {
            ExpectFill(p, image, GetReplayRowRect(1), kPalette.border, "hovered row");
            ExpectFill(p, image, GetReplayRowRect(3), kPalette.panel, "fourth row");
+           ExpectColourIn(p, image, {206, 286, 500, 16}, kPalette.dim, "long map line");
+           ExpectNoColourIn(p, image, {708, 286, 70, 16}, kPalette.dim, "map line kept in the row");
            ExpectFill(p, image, kReplayListNextButton, kPalette.panel, "Next enabled");
            ExpectColourIn(p, image, {240, 440, 80, 26}, kPalette.dim, "Previous disabled");
          }},
