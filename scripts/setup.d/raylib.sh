@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Builds GLFW 3.4 and raylib from Debian's own source packages into a cache
-# prefix outside the repository, keyed by the package versions and by this
-# recipe, so every clone on the machine shares one build and a second run does
-# nothing. Debian 12 ships neither version, so the sources come from newer
-# suites through a private apt configuration: the machine's apt setup is left
-# untouched and archive signatures are still checked.
+# Builds GLFW and raylib, at the source versions pinned below, from Debian's
+# own source packages into a cache prefix outside the repository, keyed by the
+# versions and by this recipe, so every clone on the machine shares one build
+# and a second run does nothing. Debian 12 ships neither version, so the
+# sources come from newer suites through a private apt configuration: the
+# machine's apt setup is left untouched and archive signatures are still
+# checked. A lock on the cache keeps two clones from building at once.
 set -euo pipefail
 
 recipe=1   # raise when the build flags below change
+raylib_version=6.0+ds-2
+glfw_version=3.4-3
 deps=${VELMORA_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora/deps}
 current="$deps/raylib-current"
-if [ -f "$current/.complete" ] && [ "$(cat "$current/.recipe" 2>/dev/null)" = "$recipe" ]; then
+wanted=$(printf 'raylib %s\nglfw %s' "$raylib_version" "$glfw_version")
+
+is_current() {
+  [ -f "$current/.complete" ] && [ "$(cat "$current/.recipe" 2>/dev/null)" = "$recipe" ] &&
+    [ "$(cat "$current/.versions" 2>/dev/null)" = "$wanted" ]
+}
+if is_current; then
   exit 0
 fi
 
 mkdir -p "$deps"
+# One build at a time in the shared cache: a second clone waits here and then
+# finds the first one's build.
+exec 9>"$deps/.lock"
+flock 9
+if is_current; then
+  exit 0
+fi
 aptdir="$deps/apt"
 mkdir -p "$aptdir/lists/partial" "$aptdir/cache/archives/partial" "$aptdir/etc/sources.list.d" "$aptdir/etc/preferences.d"
 
@@ -49,16 +65,19 @@ apt_private() {
 
 apt_private apt-get -q update >/dev/null
 
-# The newest source version of a package that the private lists offer.
-source_version() {
-  apt_private apt-cache -q showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -n1
+# The pinned version must be among those the mirror offers; a newer one is
+# never taken in its place.
+require_source() {
+  local package=$1 version=$2
+  if ! apt_private apt-cache -q showsrc "$package" 2>/dev/null | awk '/^Version:/ {print $2}' |
+    grep -qxF "$version"; then
+    echo "raylib.sh: the mirror $mirror does not offer the source of $package $version" \
+      "(trixie or sid); the build needs exactly that version" >&2
+    exit 1
+  fi
 }
-glfw_version=$(apt_private apt-cache -q showsrc glfw3 2>/dev/null | awk '/^Version:/ {print $2}' | grep -E '^3\.4' | sort -V | tail -n1)
-raylib_version=$(source_version raylib)
-if [ -z "$glfw_version" ] || [ -z "$raylib_version" ]; then
-  echo "raylib.sh: glfw3 3.4 or raylib source not found (glfw3 '$glfw_version', raylib '$raylib_version')" >&2
-  exit 1
-fi
+require_source glfw3 "$glfw_version"
+require_source raylib "$raylib_version"
 
 prefix="$deps/raylib-${raylib_version}-glfw-${glfw_version}-r${recipe}"
 if [ ! -f "$prefix/.complete" ]; then
