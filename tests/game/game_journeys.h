@@ -1,0 +1,95 @@
+#pragma once
+// What the journeys share: the palette's colours, points of the layout's
+// rectangles, the screens recognised by probe pixels, and the small map that
+// a player wins quickly.
+
+#include <raylib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "maps/map_codes.h"
+#include "maps/map_definition.h"
+#include "tests/game/game_driver.h"
+#include "ui/friends/friends_layout.h"
+#include "ui/screens/main_menu_layout.h"
+#include "ui/state/board_camera.h"
+#include "ui/widgets/palette.h"
+
+namespace velmora::testing {
+
+inline Rgb ToRgb(Color c) { return {c.r, c.g, c.b}; }
+
+inline const Rgb kBackground = ToRgb(UiPalette{}.background);
+inline const Rgb kPanel = ToRgb(UiPalette{}.panel);
+inline const Rgb kBorder = ToRgb(UiPalette{}.border);
+inline const Rgb kAccent = ToRgb(UiPalette{}.accent);
+inline const Rgb kText = ToRgb(UiPalette{}.text);
+
+// A point just inside a rectangle's outline, where its fill shows.
+inline Vector2 Inside(Rectangle r) { return {r.x + 4, r.y + 4}; }
+inline Vector2 Centre(Rectangle r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+inline bool FillIs(const Screenshot& shot, Rectangle r, const Rgb& colour) {
+  const Vector2 at = Inside(r);
+  return Near(shot.At(at.x, at.y), colour);
+}
+
+// A button's fill: the panel colour, or the border colour under the pointer.
+inline bool ButtonAt(const Screenshot& shot, Rectangle r) {
+  return FillIs(shot, r, kPanel) || FillIs(shot, r, kBorder);
+}
+
+// "Custom Game" in accent, the three buttons below it and "Exit".
+inline bool ShowsMainMenu(const Screenshot& shot) {
+  return FillIs(shot, kMenuCustomGameButton, kAccent) && ButtonAt(shot, kMenuCampaignButton) &&
+         ButtonAt(shot, kMenuOnlineButton) && ButtonAt(shot, kMenuReplaysButton) &&
+         ButtonAt(shot, kMenuExitButton);
+}
+
+// The shared-map preview with its three buttons.
+inline bool ShowsSharedMap(const Screenshot& shot) {
+  return ButtonAt(shot, kSaveSharedMapButton) && ButtonAt(shot, kSharedMapBackButton) &&
+         !FillIs(shot, kMenuCustomGameButton, kAccent);
+}
+
+// A real-time map against one Easy rival that seat 1 wins in a few seconds:
+// a strong home planet, a weak rival planet close by and a neutral one.
+inline MapDefinition QuickWinMap() {
+  MapDefinition map;
+  map.name = "Quick Win";
+  map.turnBased = 0;
+  map.difficulty = 0;
+  map.planetCount = 3;
+  map.rivals = 1;
+  map.planets = {Planet{"Home", 300, 260, 1, 150, 5}, Planet{"Outpost", 520, 120, 0, 20, 1},
+                 Planet{"Rival", 520, 300, 2, 1, 1}};
+  return map;
+}
+
+inline std::string QuickWinMapCode() { return WriteMapCode(QuickWinMap()); }
+
+// Where a planet of a freshly shown match sits on the canvas: the view of a
+// new match is reset to fit its planets, in the default floating layout.
+inline Vector2 PlanetOnCanvas(const std::vector<Planet>& planets, std::size_t index,
+                              bool floatingPanel = true) {
+  BoardCamera camera;
+  camera.floatingPanel = floatingPanel;
+  ResetBoardView(camera, planets);
+  return PlanetToScreen(camera, planets[index]);
+}
+
+inline bool WaitForFileText(const std::filesystem::path& path, const std::string& text,
+                            int timeoutMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (ReadFile(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,102 @@
+// Starting and ending the game program: without a request, with a map link
+// or a friend link, a second start that hands its link over, and the three
+// ways out (Escape, "Exit", the window's close button).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "links/link_forms.h"
+#include "tests/game/game_journeys.h"
+#include "ui/friends/friends_layout.h"
+#include "ui/screens/main_menu_layout.h"
+
+namespace velmora::testing {
+namespace {
+
+class GameStartTest : public GameTest {};
+
+TEST_F(GameStartTest, StartsOnTheMainMenuWritesItsStartupLogAndEscapeQuits) {
+  Game game;
+  StartGame(game, {});
+  ASSERT_TRUE(WaitForScreen(game, "main-menu", ShowsMainMenu)) << "no main menu";
+  const Screenshot shot = Capture(game);
+  // The "Back to game" button shows only while a match is in progress.
+  EXPECT_FALSE(Near(shot.At(Inside(kMenuBackToGameButton).x, Inside(kMenuBackToGameButton).y),
+                    kPanel));
+  EXPECT_TRUE(WaitForFileText(game.DataFolder() / "startup.log", "First game frame displayed."))
+      << ReadFile(game.DataFolder() / "startup.log");
+  const std::string log = ReadFile(game.DataFolder() / "startup.log");
+  EXPECT_EQ(log.rfind("Velmora " VELMORA_VERSION, 0), 0u) << log;
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+TEST_F(GameStartTest, TheExitButtonQuits) {
+  Game game;
+  StartGame(game, {});
+  ASSERT_TRUE(WaitForScreen(game, "exit-menu", ShowsMainMenu));
+  MoveTo(game, Inside(kMenuExitButton));
+  // A hovered button takes the border colour.
+  EXPECT_TRUE(WaitForColour(game, "exit-hovered", Inside(kMenuExitButton), kBorder));
+  Click(game, Centre(kMenuExitButton));
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+TEST_F(GameStartTest, TheWindowsCloseButtonQuits) {
+  Game game;
+  StartGame(game, {});
+  ASSERT_TRUE(WaitForScreen(game, "close-menu", ShowsMainMenu));
+  ASSERT_TRUE(AskWindowToClose(game)) << "no window titled Velmora";
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+TEST_F(GameStartTest, AMapLinkOpensTheSharedMapAndBackShowsTheMenu) {
+  Game game;
+  StartGame(game, {std::string(kMapLinkKind.scheme) + QuickWinMapCode()});
+  ASSERT_TRUE(WaitForScreen(game, "map-link", ShowsSharedMap)) << "no shared-map preview";
+  EXPECT_FALSE(ShowsMainMenu(Capture(game)));
+  Click(game, Centre(kSharedMapBackButton));
+  EXPECT_TRUE(WaitForScreen(game, "map-link-back", ShowsMainMenu));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+TEST_F(GameStartTest, AFriendLinkOpensTheInvite) {
+  Game game;
+  StartGame(game, {std::string(kFriendLinkKind.scheme) + "12345678"});
+  // The invite panel over the menu: its Back button, and no menu.
+  ASSERT_TRUE(WaitForColour(game, "friend-link", Inside(kInviteBackButton), kPanel))
+      << Describe(Capture(game).At(Inside(kInviteBackButton).x, Inside(kInviteBackButton).y));
+  EXPECT_FALSE(ShowsMainMenu(Capture(game)));
+  Click(game, Centre(kInviteBackButton));
+  EXPECT_TRUE(WaitForScreen(game, "friend-link-back", ShowsMainMenu));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+TEST_F(GameStartTest, ASecondStartHandsItsMapCodeToTheRunningGame) {
+  Game first;
+  StartGame(first, {}, Options("first"));
+  ASSERT_TRUE(WaitForScreen(first, "before", ShowsMainMenu));
+  ASSERT_TRUE(WaitForFileText(first.DataFolder() / "startup.log", "First game frame displayed."));
+  const std::string logBefore = ReadFile(first.DataFolder() / "startup.log");
+  const auto logTime = std::filesystem::last_write_time(first.DataFolder() / "startup.log");
+
+  Game second;
+  StartGame(second, {QuickWinMapCode()}, Options("second", false, &first));
+  EXPECT_EQ(WaitForExit(second), 0) << "the second start hands its map over and ends";
+  EXPECT_EQ(ReadFile(second.output).find("INFO"), std::string::npos)
+      << "the second start opened no window:\n" << ReadFile(second.output);
+  EXPECT_EQ(std::filesystem::last_write_time(first.DataFolder() / "startup.log"), logTime);
+  EXPECT_EQ(ReadFile(first.DataFolder() / "startup.log"), logBefore)
+      << "the second start writes no start-up log";
+  EXPECT_TRUE(WaitForScreen(first, "after", ShowsSharedMap))
+      << "the running game shows the handed-over map";
+  Key(first, "Escape");
+  EXPECT_EQ(WaitForExit(first), 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing
