@@ -70,9 +70,10 @@ void BM_HudFrameLayout(benchmark::State& state) {
   for (auto _ : state) {
     const BottomBarStatus status = GetBottomBarStatus(board.session, online, false);
     benchmark::DoNotOptimize(status);
-    const PlanetPanelLayout panel = LayoutPlanetPanel(board.session, online, 0);
+    // As the panel's painter does it: the counts once for the panel and the list.
+    const ArrivalCounts counts = GetPanelArrivals(board.session, 0);
+    const PlanetPanelLayout panel = LayoutPlanetPanel(board.session, online, counts);
     benchmark::DoNotOptimize(panel);
-    const auto counts = GetPanelArrivals(board.session, 0);
     benchmark::DoNotOptimize(GetArrivalsListLayout(counts.size(), board.session.arrivalsPage));
     const ArrivalsTooltip tooltip = LayoutArrivalsTooltip(board.session, board.camera);
     benchmark::DoNotOptimize(tooltip);

@@ -34,10 +34,9 @@ void DrawChevron(bool open) {
 }
 
 void DrawArrivalsList(const GameSession& session, const OnlineSession& online, int planet,
-                      float hoverX, float hoverY) {
+                      const ArrivalCounts& counts, float hoverX, float hoverY) {
   const UiPalette palette;
   const bool turnBased = session.match.turnBased == 1;
-  const auto counts = GetPanelArrivals(session, planet);
   const ArrivalsListLayout list = GetArrivalsListLayout(counts.size(), session.arrivalsPage);
   const float top = list.top;
   DrawRectangleRec(list.panel, palette.panel);
@@ -91,7 +90,8 @@ void DrawPlanetPanel(const GameSession& session, const OnlineSession& online, in
                      float hoverX, float hoverY) {
   if (planet < 0 || static_cast<std::size_t>(planet) >= session.match.planets.size()) return;
   const UiPalette palette;
-  const PlanetPanelLayout layout = LayoutPlanetPanel(session, online, planet);
+  const ArrivalCounts counts = GetPanelArrivals(session, planet);
+  const PlanetPanelLayout layout = LayoutPlanetPanel(session, online, counts);
   DrawRectangleRec(kPlanetPanelButton,
                    Hovered(kPlanetPanelButton, hoverX, hoverY) ? palette.border : palette.panel);
   DrawRectangleLinesEx(kPlanetPanelButton, 1, palette.border);
@@ -104,7 +104,7 @@ void DrawPlanetPanel(const GameSession& session, const OnlineSession& online, in
     DrawLabel(item.text, 18, item.seat < 0 ? palette.dim : GetSeatColor(item.seat), false, item.x,
               504);
   }
-  if (session.arrivalsOpen) DrawArrivalsList(session, online, planet, hoverX, hoverY);
+  if (session.arrivalsOpen) DrawArrivalsList(session, online, planet, counts, hoverX, hoverY);
 }
 
 void DrawBottomBar(const GameSession& session, const OnlineSession& online, bool turnResolving,

@@ -158,17 +158,20 @@ BottomBarStatus GetBottomBarStatus(const GameSession& session, const OnlineSessi
   return status;
 }
 
-std::map<std::pair<int, int>, std::int64_t> GetPanelArrivals(const GameSession& session,
-                                                             int planet) {
+ArrivalCounts GetPanelArrivals(const GameSession& session, int planet) {
   if (!IsPlanetIndex(session.match, planet)) return {};
   return CountIncomingShips(session.match, static_cast<std::size_t>(planet), ShownTime(session));
 }
 
 PlanetPanelLayout LayoutPlanetPanel(const GameSession& session, const OnlineSession& online,
                                     int planet) {
+  return LayoutPlanetPanel(session, online, GetPanelArrivals(session, planet));
+}
+
+PlanetPanelLayout LayoutPlanetPanel(const GameSession& session, const OnlineSession& online,
+                                    const ArrivalCounts& counts) {
   PlanetPanelLayout layout;
   const bool turnBased = session.match.turnBased == 1;
-  const auto counts = GetPanelArrivals(session, planet);
   const int shownStep = turnBased || counts.empty() ? 1 : counts.begin()->first.first;
   layout.title = turnBased || !counts.empty() ? FormatArrivalStep(shownStep, turnBased)
                                               : std::string("Arrivals");

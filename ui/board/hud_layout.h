@@ -58,8 +58,8 @@ BottomBarStatus GetBottomBarStatus(const GameSession& session, const OnlineSessi
                                    bool turnResolving);
 
 // The incoming ships of a planet at the shown time: (step, seat) to ships.
-std::map<std::pair<int, int>, std::int64_t> GetPanelArrivals(const GameSession& session,
-                                                             int planet);
+using ArrivalCounts = std::map<std::pair<int, int>, std::int64_t>;
+ArrivalCounts GetPanelArrivals(const GameSession& session, int planet);
 
 // The panel's title and its one-line summary.
 struct SummaryItem {
@@ -75,6 +75,9 @@ struct PlanetPanelLayout {
 };
 PlanetPanelLayout LayoutPlanetPanel(const GameSession& session, const OnlineSession& online,
                                     int planet);
+// The same from the planet's counts, when the caller has them already.
+PlanetPanelLayout LayoutPlanetPanel(const GameSession& session, const OnlineSession& online,
+                                    const ArrivalCounts& counts);
 
 // The arrivals list over the board, for `entries` rows of counts.
 struct ArrivalsListLayout {
