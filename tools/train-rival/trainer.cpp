@@ -131,23 +131,42 @@ std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int genera
   return games;
 }
 
-// The small maps, and a quarter as many of each larger family the run trains on.
+// The small maps, and half as many of each larger family the run trains on.
 std::vector<GameSpec> ValidationGames(const TrainingOptions& options) {
   std::vector<GameSpec> games;
   AddFamilyGames(games, options, MapFamily::kSmall, 0, options.validationMaps, 0, true);
-  const int larger = std::max(1, options.validationMaps / 4);
+  const int larger = std::max(1, options.validationMaps / 2);
   if (options.largeMaps > 0) AddFamilyGames(games, options, MapFamily::kLarge, 0, larger, 0, true);
   if (options.crownMaps > 0) AddFamilyGames(games, options, MapFamily::kCrowns, 0, larger, 0, true);
   if (options.seatMaps > 0) AddFamilyGames(games, options, MapFamily::kSeats, 0, larger, 0, true);
   return games;
 }
 
-// Mean points of one table over the validation games.
-double Validate(const WeightTable& table, const std::vector<GameSpec>& games, unsigned threads) {
+// Mean points of one table over the validation games; `families` gets the
+// mean of each family's games (for the log).
+double Validate(const WeightTable& table, const std::vector<GameSpec>& games, unsigned threads,
+                std::string* families = nullptr) {
   const PolicyNetwork net = LoadPolicyNetwork(table);
   std::vector<double> points(games.size());
   ParallelFor(games.size(), threads,
               [&](std::size_t i) { points[i] = PlayFitnessGame(net, games[i], 0.0, true); });
+  if (families != nullptr) {
+    families->clear();
+    const char* names[] = {"small", "large", "crowns", "seats"};
+    for (int family = 0; family < 4; ++family) {
+      double sum = 0.0;
+      int count = 0;
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (static_cast<int>(games[i].family) != family) continue;
+        sum += points[i];
+        ++count;
+      }
+      if (count == 0) continue;
+      char part[40];
+      std::snprintf(part, sizeof part, " %s %.3f", names[family], sum / count);
+      *families += part;
+    }
+  }
   return std::accumulate(points.begin(), points.end(), 0.0) / static_cast<double>(games.size());
 }
 
@@ -195,8 +214,9 @@ std::optional<WeightTable> TrainWeights(const TrainingOptions& options, std::ost
   std::vector<double> velocity(dims, 0.0);
   const std::vector<GameSpec> validation = ValidationGames(options);
   WeightTable best = start;
-  double bestScore = Validate(best, validation, options.threads);
-  log << "generation 0 validation " << bestScore << std::endl;
+  std::string families;
+  double bestScore = Validate(best, validation, options.threads, &families);
+  log << "generation 0 validation " << bestScore << " (" << families.substr(1) << ")" << std::endl;
   const auto began = std::chrono::steady_clock::now();
 
   const std::size_t candidates = static_cast<std::size_t>(options.pairs) * 2;
@@ -250,8 +270,8 @@ std::optional<WeightTable> TrainWeights(const TrainingOptions& options, std::ost
     log << line;
     if (generation % options.validateEvery == 0 || generation == options.generations) {
       const WeightTable current = ToTable(theta);
-      const double score = Validate(current, validation, options.threads);
-      log << " validation " << score;
+      const double score = Validate(current, validation, options.threads, &families);
+      log << " validation " << score << " (" << families.substr(1) << ")";
       if (score > bestScore) {
         bestScore = score;
         best = current;

@@ -28,8 +28,8 @@ struct TrainingOptions {
   int seatMaps = 4;         // maps of 3 to 6 seats: Very Hard in one seat among Hard, and
                             // Hard in seat 1 among Very Hard rivals
   bool realTime = true;     // every second map of each family is played in real time
-  int validationMaps = 32;  // training-pool maps kept apart for choosing the best table,
-                            // a quarter of them (at least one) of each larger family
+  int validationMaps = 64;  // training-pool maps kept apart for choosing the best table,
+                            // and half as many (at least one) of each larger family
   std::string start;        // a weight file to start from instead of the seeded table
   // Called after every validation with the best table so far and the
   // generation: with a constant learning rate (finalRate 1) that table is
