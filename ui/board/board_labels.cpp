@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 #include <tuple>
-#include <unordered_set>
 
 #include "core/arrival_forecast.h"
 #include "ui/state/canvas_geometry.h"
@@ -108,7 +107,9 @@ std::size_t NextPowerOfTwo(std::size_t n) {
 
 // ---- the coverage bitmap --------------------------------------------------
 
-constexpr int kCoverageColumns = 240;
+// Cells of 4 board units: a label box (19 high) covers three rows of them.
+constexpr float kCoverageCell = 4.0f;
+constexpr int kMaxCoverageColumns = 2048;
 
 LabelCoverage MakeCoverage(Rectangle visible) {
   LabelCoverage coverage;
@@ -117,11 +118,12 @@ LabelCoverage MakeCoverage(Rectangle visible) {
   if (!(reach <= 1.0e7f) || !(visible.width > 0) || !(visible.height > 0)) return coverage;
   coverage.left = visible.x;
   coverage.top = visible.y;
-  coverage.cell = visible.width / kCoverageColumns;
+  coverage.columns = std::min(kMaxCoverageColumns,
+                              static_cast<int>(std::ceil(visible.width / kCoverageCell)));
+  coverage.cell = visible.width / static_cast<float>(coverage.columns);
   coverage.perCell = 1.0f / coverage.cell;
   // Far more than the rounding of this arithmetic at these coordinates.
   coverage.room = 0.01f + 1.0e-5f * reach;
-  coverage.columns = kCoverageColumns;
   coverage.rows = static_cast<int>(std::ceil(visible.height * coverage.perCell));
   coverage.words = (coverage.columns + 63) / 64;
   coverage.bits.assign(static_cast<std::size_t>(coverage.words) * coverage.rows, 0);
@@ -295,7 +297,7 @@ template <class List>
 struct HashedSpace {
   List& labels;
   Rectangle Visible() const { return labels.visible; }
-  bool IsFree(Rectangle rect) const {
+  [[gnu::always_inline]] bool IsFree(Rectangle rect) const {
     return !SurelyCovered(labels.coverage, rect) && IsFreeOfIndexedShapes(labels, rect);
   }
   void Add(const LabelBox& label) { AddLabelBox(labels, label); }
@@ -364,13 +366,35 @@ struct GroupKey {
   bool operator==(const GroupKey&) const = default;
 };
 
-struct GroupKeyHash {
-  std::size_t operator()(const GroupKey& key) const {
+// The groups seen so far, in an open-addressing table sized for the batch.
+class GroupSet {
+ public:
+  explicit GroupSet(std::size_t expected)
+      : slots_(NextPowerOfTwo(std::max<std::size_t>(16, 2 * expected))), used_(slots_.size()) {}
+
+  // True when the group is new.
+  bool Insert(const GroupKey& key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+      if (!used_[at]) {
+        used_[at] = true;
+        slots_[at] = key;
+        return true;
+      }
+      if (slots_[at] == key) return false;
+    }
+  }
+
+ private:
+  static std::size_t Hash(const GroupKey& key) {
     std::uint64_t h = key.source * 0x9E3779B97F4A7C15ull;
-    h ^= key.destination + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= static_cast<std::uint64_t>(key.arriveTick) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    h ^= key.destination * 0xC2B2AE3D27D4EB4Full + (h >> 29);
+    h ^= static_cast<std::uint64_t>(key.arriveTick) * 0x94D049BB133111EBull + (h >> 31);
+    h ^= h >> 32;
     return static_cast<std::size_t>(h);
   }
+  std::vector<GroupKey> slots_;
+  std::vector<bool> used_;
 };
 
 template <class Space>
@@ -409,13 +433,10 @@ void BuildLabelsIn(Space& space, const GameSession& session, const PathBatch& ba
   const MatchState& match = session.match;
   const double now = GetElapsedTicks(match) + session.timeOffset;
   const char* suffix = match.turnBased == 1 ? "t" : "s";
-  std::unordered_set<GroupKey, GroupKeyHash> groups;
-  groups.reserve(batch.paths.size());
+  GroupSet groups(batch.paths.size());
   for (const FleetPath& path : batch.paths) {
     const Fleet& fleet = *path.fleet;
-    if (!groups.insert(GroupKey{fleet.source, fleet.destination, fleet.arriveTick}).second) {
-      continue;
-    }
+    if (!groups.Insert(GroupKey{fleet.source, fleet.destination, fleet.arriveTick})) continue;
     AddArrivalLabel(space, path, GetArrivalStep(match, fleet.arriveTick, now), suffix);
   }
 }
