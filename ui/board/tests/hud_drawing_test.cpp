@@ -275,6 +275,14 @@ void FloatingLeaderHidden(std::ostringstream& out) {
   Probe(out, shot, 5, 30, p.panel, "parked panel");
   ExpectNoInk(out, shot, Rectangle{0, 60, 960, 480}, p.border, "a leader to a planet out of view");
   UnloadImage(shot);
+
+  // The planet in view, the panel dragged up into the top bar: no leader.
+  ui.camera = Fitted(session, true);
+  session.fleetPanel = PanelRect{300, 40, 284, 52};
+  const Image dragged = CaptureFrame([&] { DrawFleetControl(session, ui, &amounts, 0, 0); });
+  Probe(out, dragged, 302, 45, p.panel, "dragged panel");
+  ExpectNoInk(out, dragged, Rectangle{0, 93, 960, 447}, p.border, "a leader from a panel above row 102");
+  UnloadImage(dragged);
 }
 
 void TooltipAndDataText(std::ostringstream& out) {
