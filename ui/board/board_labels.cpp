@@ -34,6 +34,18 @@ constexpr std::int64_t kMaxQueryCells = 8;
 // Beyond this a cell number no longer fits comfortably in 64 bits.
 constexpr float kMaxHashedCoordinate = 1.0e15f;
 
+// floor and ceil of values well inside the 64-bit range, without the library
+// call that the baseline instruction set needs for them.
+std::int64_t FloorToInt(float value) {
+  const auto truncated = static_cast<std::int64_t>(value);
+  return value < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+int CeilToInt(float value) {
+  const auto truncated = static_cast<int>(value);
+  return value > static_cast<float>(truncated) ? truncated + 1 : truncated;
+}
+
 struct CellRange {
   std::int64_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
   bool hashable = false;
@@ -52,10 +64,10 @@ CellRange CellsOf(float minX, float minY, float maxX, float maxY, std::int64_t m
   if (!(reach <= kMaxHashedCoordinate)) return range;  // also NaN
   const float pad = RoundingRoom(reach);
   constexpr float kPerCell = 1.0f / kCellSize;
-  range.x0 = static_cast<std::int64_t>(std::floor((minX - pad) * kPerCell));
-  range.y0 = static_cast<std::int64_t>(std::floor((minY - pad) * kPerCell));
-  range.x1 = static_cast<std::int64_t>(std::floor((maxX + pad) * kPerCell));
-  range.y1 = static_cast<std::int64_t>(std::floor((maxY + pad) * kPerCell));
+  range.x0 = FloorToInt((minX - pad) * kPerCell);
+  range.y0 = FloorToInt((minY - pad) * kPerCell);
+  range.x1 = FloorToInt((maxX + pad) * kPerCell);
+  range.y1 = FloorToInt((maxY + pad) * kPerCell);
   range.hashable = range.x1 - range.x0 < maxCells && range.y1 - range.y0 < maxCells;
   return range;
 }
@@ -159,7 +171,7 @@ bool AnyColumnSet(const LabelCoverage& coverage, int row, int first, int last) {
 // Cells lying completely inside the span [low, high] of cell coordinates.
 bool CellsInside(float low, float high, int count, int& first, int& last) {
   if (!(low < high) || high <= 0 || low >= static_cast<float>(count)) return false;
-  first = low <= 0 ? 0 : static_cast<int>(std::ceil(low));
+  first = low <= 0 ? 0 : CeilToInt(low);
   last = high >= static_cast<float>(count) ? count - 1 : static_cast<int>(high) - 1;
   return first <= last;
 }
