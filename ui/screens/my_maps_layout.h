@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/match_state.h"
+#include "ui/state/ui_state.h"
 
 namespace velmora {
 
@@ -19,7 +20,8 @@ inline constexpr Rectangle kMyMapsRandomCard{212, 99, 536, 43};
 inline constexpr Rectangle kMyMapsPreviousButton{212, 430, 130, 46};
 inline constexpr Rectangle kMyMapsNextButton{618, 430, 130, 46};
 inline constexpr Rectangle kMyMapsBackButton{390, 430, 180, 46};
-inline constexpr std::size_t kMyMapsCardsPerPage = 3;
+// The cards of one page: the chooser keeps a preview for each.
+inline constexpr std::size_t kMyMapsCardsPerPage = kMyMapsPerPage;
 
 inline constexpr const char* kMyMapsUnreadableText = "Could not open your saved maps.";
 inline constexpr const char* kMyMapsEmptyText = "Save a map during or after a Custom Game.";
