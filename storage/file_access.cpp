@@ -97,7 +97,9 @@ std::filesystem::path WriteTemporaryFile(const std::filesystem::path& base, std:
   constexpr int kAttempts = 8;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::filesystem::path temp = base;
-    temp += "." + std::to_string(RandomSeed()) + ".tmp";
+    temp += '.';
+    temp += std::to_string(RandomSeed());
+    temp += ".tmp";
     switch (WriteNewFile(temp, bytes, access)) {
       case WriteResult::kWritten: return temp;
       case WriteResult::kExists: continue;
