@@ -1,5 +1,6 @@
 // The layout work of one frame of the board view, without the raster: fleet
-// paths, both label passes and the floating panel's placement, on a 60-planet
+// paths, both label passes, the HUD's status and planet panel, and the
+// floating panel's placement, on a 60-planet
 // board with 1000 and with 4096 fleets in flight; the plain all-pairs label
 // search beside the hashed one that the renderer uses.
 
@@ -9,7 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "online/online_session.h"
 #include "session/game_session.h"
+#include "ui/board/hud_layout.h"
 #include "ui/board/board_labels.h"
 #include "ui/board/board_renderer.h"
 #include "ui/state/board_camera.h"
@@ -57,9 +60,14 @@ BusyBoard MakeBusyBoard(int fleets, bool floating) {
 
 void BM_BoardFrameLayout(benchmark::State& state) {
   const BusyBoard board = MakeBusyBoard(static_cast<int>(state.range(0)), true);
+  const OnlineSession online = ConstructOnlineSession();
   const Planet& selected = board.session.match.planets[0];
   for (auto _ : state) {
     const BoardWorldLayout layout = LayoutBoardWorld(board.session, board.camera, false);
+    const BottomBarStatus status = GetBottomBarStatus(board.session, online, false);
+    const PlanetPanelLayout panelText = LayoutPlanetPanel(board.session, online, 0);
+    benchmark::DoNotOptimize(status.title.data());
+    benchmark::DoNotOptimize(panelText.summary.data());
     const Vector2 anchor = PlanetToScreen(board.camera, selected);
     const Rectangle panel =
         PlaceFleetPanel(board.camera, board.session.match.planets, false, anchor.x, anchor.y);
