@@ -55,7 +55,8 @@ void DrawLegend(const GameSession& session, const OnlineSession& online) {
 
 void DrawOnlineMatchLine(const OnlineSession& online, float hoverX, float hoverY) {
   const UiPalette palette;
-  DrawLabel(FormatRoomLabel(online), 16, palette.dim, false, 282, 80);
+  // The code comes from the server: it may not run into the roster state.
+  DrawFittedLine(FormatRoomLabel(online), 16, palette.dim, 282, 80, 190);
   DrawLabel(FormatRosterState(online), 16, palette.accent, false, 480, 80);
   if (IsClearOrdersShown(online)) {
     DrawButtonAt("Clear orders", false, true, kClearOrdersButton, hoverX, hoverY);
@@ -93,7 +94,7 @@ void DrawHeadsUp(const GameSession& session, const OnlineSession& online, const 
     return;
   }
   if (IsInOnlineMatch(online) && !online.message.empty()) {
-    DrawLabel(online.message, 15, UiPalette{}.dim, false, 282, 102);
+    DrawFittedLine(online.message, 15, UiPalette{}.dim, 282, 102, 670);
   }
   if (!ui.optionsOpen && amounts) DrawFleetControl(session, ui, amounts, hoverX, hoverY);
 }

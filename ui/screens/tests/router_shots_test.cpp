@@ -213,7 +213,7 @@ TEST_F(RouterShots, InGameViews) {
     onlineTurns->online.page = kOnlineSessionActive;
     onlineTurns->online.status = "playing";
     onlineTurns->online.seat = 3;
-    onlineTurns->online.roomCode = "%s%n99";
+    onlineTurns->online.roomCode = "%s%n99" + std::string(40, '9');
     onlineTurns->online.players = 3;
     onlineTurns->online.playersLeft = 3;
     onlineTurns->online.readyCount = 1;
@@ -229,7 +229,7 @@ TEST_F(RouterShots, InGameViews) {
     static auto onlineLobby = MatchFrame(1, 9, 1, 1);
     onlineLobby->online.page = kOnlineSessionActive;
     onlineLobby->online.status = "waiting";
-    onlineLobby->online.roomCode = "123456789";
+    onlineLobby->online.roomCode = std::string(60, '7');
     onlineLobby->online.seat = 2;
     onlineLobby->online.players = 2;
     onlineLobby->online.capacity = 4;
@@ -296,6 +296,7 @@ TEST_F(RouterShots, InGameViews) {
            ExpectFill(p, image, kClearOrdersButton, kPalette.border, "Clear orders hovered");
            ExpectColourIn(p, image, {142, 80, 80, 16}, kPalette.accent, "Player 3");
            ExpectColourIn(p, image, {480, 80, 80, 16}, kPalette.accent, "ready count");
+           ExpectNoColourIn(p, image, {474, 78, 100, 20}, kPalette.dim, "room code kept short");
          }},
         {"router_match_online_live", [] { Draw(*onlineLive); },
          [](const Image& image, std::ostringstream& p) {
