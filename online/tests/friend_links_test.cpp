@@ -9,6 +9,7 @@
 #include "maps/map_codes.h"
 #include "maps/map_links.h"
 #include "online/server_endpoint.h"
+#include "tests/support/saved_environment.h"
 
 namespace velmora {
 namespace {
@@ -30,7 +31,7 @@ struct MemoryClipboard {
 
 struct LocalMode {
   explicit LocalMode(const char* value) { setenv("VELMORA_LOCAL_WORKSHOP", value, 1); }
-  ~LocalMode() { unsetenv("VELMORA_LOCAL_WORKSHOP"); }
+  testing::SavedEnvironment saved{"VELMORA_LOCAL_WORKSHOP"};
 };
 
 const std::string kHost = GetServerHost();

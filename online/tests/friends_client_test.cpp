@@ -316,9 +316,7 @@ TEST_F(FriendsClientTest, ASingleErrWordIsNotUnderstood) {
 }
 
 TEST_F(FriendsClientTest, WithoutAnyDataFolderThePilotProfileMessageShows) {
-  setenv("XDG_DATA_HOME", "relative", 1);
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
+  setenv("XDG_DATA_HOME", "relative", 1);  // the data folder's guard restores both
   setenv("HOME", "relative", 1);
   ui.screen = kFriendsList;
   Update();
@@ -326,7 +324,6 @@ TEST_F(FriendsClientTest, WithoutAnyDataFolderThePilotProfileMessageShows) {
   EXPECT_EQ(ui.statusText, kFriendsNoPilotProfile);
   EXPECT_TRUE(GetFriendsStatusLine(ui).warn);
   EXPECT_EQ(ui.nextPoll, now + 8 * kSec);
-  setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(FriendsClientTest, AMapSentFromThePickerClosesItWithAToast) {

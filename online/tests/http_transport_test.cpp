@@ -15,6 +15,7 @@
 #include "online/posted_request.h"
 #include "online/network_status.h"
 #include "online/tests/loopback_responder.h"
+#include "tests/support/saved_environment.h"
 
 namespace velmora {
 namespace {
@@ -47,6 +48,9 @@ class TransportTest : public ::testing::Test {
   }
 
   LoopbackResponder responder;
+
+ private:
+  velmora::testing::SavedEnvironment environment_{"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY"};
 };
 
 TEST_F(TransportTest, PostsTheLineAsPlainTextAndReturnsTheBodyUnchanged) {
@@ -223,6 +227,7 @@ TEST(LocalServerMode, OnlyTheSingleCharacterOneSelectsIt) {
   };
   const Case cases[] = {{"1", true}, {"11", false}, {"1 ", false}, {"0", false},
                         {"true", false}, {"", false}, {nullptr, false}};
+  const velmora::testing::SavedEnvironment saved{"VELMORA_LOCAL_WORKSHOP"};
   for (const Case& c : cases) {
     if (c.value == nullptr)
       unsetenv("VELMORA_LOCAL_WORKSHOP");
@@ -239,7 +244,6 @@ TEST(LocalServerMode, OnlyTheSingleCharacterOneSelectsIt) {
     }
     EXPECT_TRUE(endpoint.extraTrustFile.empty());
   }
-  unsetenv("VELMORA_LOCAL_WORKSHOP");
 }
 
 TEST_F(TransportTest, LocalModeIgnoresTheEnvironmentsProxy) {
@@ -247,11 +251,7 @@ TEST_F(TransportTest, LocalModeIgnoresTheEnvironmentsProxy) {
   setenv("http_proxy", "http://127.0.0.1:1", 1);
   setenv("HTTP_PROXY", "http://127.0.0.1:1", 1);
   setenv("no_proxy", "", 1);
-  const std::string reply = Post("POLL x");
-  unsetenv("http_proxy");
-  unsetenv("HTTP_PROXY");
-  unsetenv("no_proxy");
-  EXPECT_EQ(reply, "direct");
+  EXPECT_EQ(Post("POLL x"), "direct");
 }
 
 TEST_F(TransportTest, NormalModeGoesThroughTheEnvironmentsProxy) {
@@ -262,9 +262,7 @@ TEST_F(TransportTest, NormalModeGoesThroughTheEnvironmentsProxy) {
   setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(responder.port)).c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");
-  const std::string reply = PostServerRequestTo(endpoint, "POLL x");
-  unsetenv("http_proxy");
-  EXPECT_EQ(reply, "via proxy");
+  EXPECT_EQ(PostServerRequestTo(endpoint, "POLL x"), "via proxy");
   EXPECT_EQ(responder.lastRequest.rfind("POST http://127.0.0.1:1/velmora/v1 ", 0), 0u);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "online/http_transport.h"
+#include "tests/support/saved_environment.h"
 #include "online/server_endpoint.h"
 #include "online/tests/test_server_process.h"
 
@@ -29,6 +30,7 @@ inline constexpr std::int64_t kSec = 1'000 * kMs;
 
 // XDG_DATA_HOME pointed at a fresh folder for the test's lifetime.
 struct ScratchDataFolder {
+  SavedEnvironment environment{"XDG_DATA_HOME", "HOME"};
   std::filesystem::path root;
   ScratchDataFolder() {
     std::string pattern =
@@ -37,7 +39,6 @@ struct ScratchDataFolder {
     setenv("XDG_DATA_HOME", root.c_str(), 1);
   }
   ~ScratchDataFolder() {
-    unsetenv("XDG_DATA_HOME");
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
   }
