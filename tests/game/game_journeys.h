@@ -14,7 +14,10 @@
 #include "maps/map_codes.h"
 #include "maps/map_definition.h"
 #include "tests/game/game_driver.h"
+#include "ui/board/fleet_paths.h"
 #include "ui/friends/friends_layout.h"
+#include "ui/screens/top_bar_layout.h"
+#include "ui/widgets/seats.h"
 #include "ui/screens/main_menu_layout.h"
 #include "ui/state/board_camera.h"
 #include "ui/widgets/palette.h"
@@ -41,6 +44,11 @@ inline bool FillIs(const Screenshot& shot, Rectangle r, const Rgb& colour) {
 // A button's fill: the panel colour, or the border colour under the pointer.
 inline bool ButtonAt(const Screenshot& shot, Rectangle r) {
   return FillIs(shot, r, kPanel) || FillIs(shot, r, kBorder);
+}
+
+// A 1-px outline in the border colour on the rectangle's left edge.
+inline bool OutlinedAt(const Screenshot& shot, Rectangle r) {
+  return Near(shot.At(r.x, r.y + r.height / 2), kBorder);
 }
 
 // "Custom Game" in accent, the three buttons below it and "Exit".
@@ -72,14 +80,32 @@ inline MapDefinition QuickWinMap() {
 
 inline std::string QuickWinMapCode() { return WriteMapCode(QuickWinMap()); }
 
-// Where a planet of a freshly shown match sits on the canvas: the view of a
-// new match is reset to fit its planets, in the default floating layout.
-inline Vector2 PlanetOnCanvas(const std::vector<Planet>& planets, std::size_t index,
-                              bool floatingPanel = true) {
+// Where a planet of a freshly shown match sits on the canvas, and its drawn
+// radius there: the view of a new match is reset to fit its planets, in the
+// default floating layout.
+struct PlanetSpot {
+  Vector2 centre{};
+  float radius = 0;
+};
+inline PlanetSpot PlanetOnCanvas(const std::vector<Planet>& planets, std::size_t index,
+                                 bool floatingPanel = true) {
   BoardCamera camera;
   camera.floatingPanel = floatingPanel;
   ResetBoardView(camera, planets);
-  return PlanetToScreen(camera, planets[index]);
+  return {PlanetToScreen(camera, planets[index]), PlanetRadius(planets[index]) * camera.zoom};
+}
+
+// A planet's body is filled with its owner's colour blended into the panel
+// colour; probed left of the centre, clear of the garrison number.
+inline bool ShowsPlanetOf(const Screenshot& shot, const PlanetSpot& spot, int seat) {
+  const Color body = ColorLerp(UiPalette{}.panel, GetSeatColor(seat), 0.27f);
+  return Near(shot.At(spot.centre.x - 0.6f * spot.radius, spot.centre.y), ToRgb(body), 12);
+}
+
+// The victory scene's "Yay!" button on its plate.
+inline bool ShowsVictoryScene(const Screenshot& shot) {
+  return FillIs(shot, kYayButton, kAccent) &&
+         Near(shot.At(kYayPlate.x + 1, kYayPlate.y + 1), kBackground);
 }
 
 inline bool WaitForFileText(const std::filesystem::path& path, const std::string& text,

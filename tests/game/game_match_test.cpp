@@ -1,0 +1,127 @@
+// A local match from start to end: a map code on the command line, "Play
+// map", a fleet sent by tapping the board, the victory scene, "Yay!", the
+// "Play again?" panel with its replay button, and the saved replay reopened.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "storage/replay_files.h"
+#include "tests/game/game_journeys.h"
+#include "ui/friends/friends_layout.h"
+#include "ui/screens/replay_layout.h"
+#include "ui/screens/setup_layout.h"
+#include "ui/screens/top_bar_layout.h"
+
+namespace velmora::testing {
+namespace {
+
+class GameMatchTest : public GameTest {
+ protected:
+  // Starts the quick-win map from its code and wins it: the home planet
+  // selected, the rival's planet tapped, and the fleet left to land.
+  void WinQuickMatch(Game& game) {
+    StartGame(game, {QuickWinMapCode()});
+    ASSERT_TRUE(WaitForScreen(game, "1-shared-map", ShowsSharedMap));
+    Click(game, Centre(kPlayMapButton));
+    const std::vector<Planet> planets = QuickWinMap().planets;
+    const PlanetSpot home = PlanetOnCanvas(planets, 0);
+    const PlanetSpot rival = PlanetOnCanvas(planets, 2);
+    ASSERT_TRUE(WaitForScreen(game, "2-board", [&](const Screenshot& s) {
+      return ShowsPlanetOf(s, home, 1) && ShowsPlanetOf(s, rival, 2);
+    })) << "the board does not show the home and rival planets where the camera puts them";
+    Click(game, home.centre);
+    Capture(game, "3-selected");
+    Click(game, rival.centre);
+    Capture(game, "4-launched");
+    ASSERT_TRUE(WaitForScreen(
+        game, "5-victory", ShowsVictoryScene, 20000))
+        << "no victory scene";
+  }
+};
+
+TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
+  Game game;
+  WinQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Click(game, Centre(kYayButton));
+  const SetupLayout panel = GetSetupLayout(true, true, true);
+  ASSERT_TRUE(WaitForScreen(game, "7-play-again", [&](const Screenshot& s) {
+    return ButtonAt(s, panel.secondary);
+  })) << "no Play again? panel";
+  Click(game, Centre(panel.secondary));
+  EXPECT_EQ(WaitForExit(game), 0) << "\"No\" ends the game";
+}
+
+TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
+  Game game;
+  WinQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Click(game, Centre(kYayButton));
+  ASSERT_TRUE(WaitForScreen(game, "6-play-again", [](const Screenshot& s) {
+    return ButtonAt(s, kReplayButtonWithMap);
+  })) << "no Save replay button";
+  Click(game, Centre(kReplayButtonWithMap));
+  ASSERT_TRUE(WaitForScreen(game, "7-name-dialog", [](const Screenshot& s) {
+    return ButtonAt(s, kReplayCancelButton) && FillIs(s, kReplaySaveButton, kAccent);
+  })) << "no name dialog";
+  // The first typed character replaces the proposed name.
+  MoveTo(game, {480, 20});
+  Type(game, "Win 1");
+  Capture(game, "8-name-typed");
+  Key(game, "Return");
+
+  const std::filesystem::path replays = game.DataFolder() / "replays";
+  std::optional<std::vector<ReplayInfo>> list;
+  for (int tries = 0; tries < 50; ++tries) {
+    list = ListReplayFiles(replays);
+    if (list && !list->empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(list && list->size() == 1u) << "Enter saves one replay file";
+  const ReplayInfo& saved = list->front();
+  EXPECT_EQ(saved.name, "Win 1");
+  EXPECT_TRUE(saved.victory);
+  EXPECT_EQ(saved.turnBased, 0);
+  EXPECT_GT(saved.lastTick, saved.firstTick);
+  const std::optional<ReplayLog> log = ReadReplayFile(saved.path);
+  ASSERT_TRUE(log.has_value()) << "the saved replay reads back";
+  EXPECT_EQ(log->turnBased, 0);
+
+  // The button now reads "View replays" and opens the list.
+  ASSERT_TRUE(WaitForScreen(game, "9-saved", [](const Screenshot& s) {
+    return ButtonAt(s, kReplayButtonWithMap) && !FillIs(s, kReplaySaveButton, kAccent);
+  }));
+  Click(game, Centre(kReplayButtonWithMap));
+  ASSERT_TRUE(WaitForScreen(game, "10-list", [](const Screenshot& s) {
+    return OutlinedAt(s, GetReplayRowRect(0)) && ButtonAt(s, kReplayListBackButton) &&
+           !OutlinedAt(s, GetReplayRowRect(1));
+  })) << "the list shows one replay";
+  Click(game, Centre(GetReplayRowRect(0)));
+  ASSERT_TRUE(WaitForScreen(game, "11-viewer", [](const Screenshot& s) {
+    return ButtonAt(s, kReplayViewerBackButton) && ButtonAt(s, kReplaySpeedButton);
+  })) << "the viewer opens";
+  // Played from the start, the recording shows the home planet and the
+  // rival's as they were, and "Pause" lit while it plays.
+  Click(game, Centre(kReplayBackStepButton));
+  Click(game, Centre(kReplayPlayButton));
+  const std::vector<Planet> planets = QuickWinMap().planets;
+  EXPECT_TRUE(WaitForScreen(game, "12-playing", [&](const Screenshot& s) {
+    return FillIs(s, kReplayPlayButton, kAccent) && ShowsPlanetOf(s, PlanetOnCanvas(planets, 0), 1) &&
+           ShowsPlanetOf(s, PlanetOnCanvas(planets, 2), 2);
+  })) << "the replay plays the recorded match";
+  Click(game, Centre(kReplayViewerBackButton));
+  EXPECT_TRUE(WaitForScreen(game, "13-back-to-list", [](const Screenshot& s) {
+    return ButtonAt(s, kReplayListBackButton);
+  }));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing
