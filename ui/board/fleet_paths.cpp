@@ -26,7 +26,7 @@ double FlightProgress(const Fleet& fleet, double t) {
 // whole line even with the hide option on.
 bool FliesStandingRoute(const GameSession& session, const Fleet& fleet) {
   const MatchState& match = session.match;
-  if (fleet.owner != kPlayerSeat) return false;
+  if (fleet.owner != kPlayerSeat || !FleetOnBoard(match, fleet)) return false;
   if (match.planets[fleet.source].owner != kPlayerSeat) return false;
   const AutoRoute* route = FindAutoRoute(session.routes, static_cast<int>(fleet.source));
   return route != nullptr &&
@@ -51,8 +51,14 @@ Vector2 PathEndPoint(Vector2 destination, Vector2 direction, float destinationRa
 FleetPath ComputeFleetPath(const GameSession& session, const BoardCamera& camera,
                            const Fleet& fleet, bool hidePath) {
   const MatchState& match = session.match;
-  const Planet& source = match.planets[fleet.source];
-  const Planet& destination = match.planets[fleet.destination];
+  // A fleet naming a planet the board lacks is not drawn; should one come
+  // here anyway, it takes the end it has for the one it lacks.
+  const std::size_t count = match.planets.size();
+  if (count == 0) return FleetPath{&fleet, {}, {}, {}, {}, 1.0f};
+  const std::size_t from = fleet.source < count ? fleet.source : fleet.destination % count;
+  const std::size_t to = fleet.destination < count ? fleet.destination : from;
+  const Planet& source = match.planets[from];
+  const Planet& destination = match.planets[to];
   const Vector2 s = PlanetBoardPosition(camera, source);
   const Vector2 d = PlanetBoardPosition(camera, destination);
   FleetPath path;

@@ -40,9 +40,10 @@ float PlanetRadius(const Planet& planet);
 // fleet that names others is not drawn.
 bool FleetOnBoard(const MatchState& match, const Fleet& fleet);
 
-// The fleet must be on the board (FleetOnBoard). With `hidePath` the line
-// behind the ship is left out, except for a fleet of the player that flies
-// its planet's standing route.
+// The renderer draws only fleets on the board (FleetOnBoard); another one
+// gets a path at the end it has, never a read past the planets. With
+// `hidePath` the line behind the ship is left out, except for a fleet of the
+// player that flies its planet's standing route.
 FleetPath ComputeFleetPath(const GameSession& session, const BoardCamera& camera,
                            const Fleet& fleet, bool hidePath);
 

@@ -111,6 +111,11 @@ TEST(FleetPathOutsideBoardTest, FarCoordinatesHugeSizesAndTicksStayFinite) {
   EXPECT_FALSE(FleetOnBoard(session.match, MakeFleet(1, 0, 2, 5, 0, 1)));
   EXPECT_FALSE(FleetOnBoard(session.match, MakeFleet(1, 9, 1, 5, 0, 1)));
   EXPECT_TRUE(FleetOnBoard(session.match, MakeFleet(1, 1, 0, 5, 0, 1)));
+  // Asked anyway, such a fleet sits at the end the board has.
+  const Fleet stale = MakeFleet(1, 7, 1, 5, 0, 1);
+  const FleetPath path = ComputeFleetPath(session, camera, stale, true);
+  EXPECT_FLOAT_EQ(path.pathEnd.x, PlanetBoardPosition(camera, session.match.planets[1]).x);
+  EXPECT_FLOAT_EQ(path.direction.x, 0.0f);
 }
 
 }  // namespace
