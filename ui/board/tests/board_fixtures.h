@@ -65,6 +65,7 @@ inline GameSession MakeRandomBoard(std::mt19937& random, BoardCamera& camera) {
     if (kind == 2 && below(3) == 0) x = static_cast<int>(random());  // far out
     if (kind == 3 && below(4) == 0) size = static_cast<int>(below(2000000000));  // huge
     if (kind == 4) { x = 100 + static_cast<int>(below(60)); y = 100 + static_cast<int>(below(40)); }
+    if (kind == 9 && below(2) == 0) { x = static_cast<int>(below(2000000)); y = static_cast<int>(below(900000)); }
     planets.push_back(MakePlanet("P" + std::to_string(i), x, y, static_cast<int>(below(7)),
                                  static_cast<int>(below(200)), size));
   }
