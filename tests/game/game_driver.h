@@ -24,6 +24,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -189,8 +190,8 @@ class GameTest : public XvfbTest {
   }
 
   void TearDown() override {
-    for (Game* game : running_) StopGame(*game);
-    running_.clear();
+    while (!running_.empty()) StopGame(*running_.front());
+    screens_.clear();
     if (!HasFailure()) {
       std::error_code ignored;
       if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
@@ -204,9 +205,11 @@ class GameTest : public XvfbTest {
     XvfbTest::TearDown();
   }
 
-  // Starts the game with these arguments. Games live until the test ends
-  // unless they exit or are stopped before; the object must outlive the test.
-  void StartGame(Game& game, const std::vector<std::string>& args, const GameOptions& options = {}) {
+  // Starts the game with these arguments. The fixture keeps the game and
+  // stops it, if it still runs, when the test ends.
+  Game& StartGame(const std::vector<std::string>& args, const GameOptions& options = {}) {
+    games_.push_back(std::make_unique<Game>());
+    Game& game = *games_.back();
     game.display = options.display.empty() ? display_ : options.display;
     if (options.sameFoldersAs != nullptr) {
       game.dataHome = options.sameFoldersAs->dataHome;
@@ -242,6 +245,15 @@ class GameTest : public XvfbTest {
     }
     game.pid = pid;
     running_.push_back(&game);
+    return game;
+  }
+
+  // A second private X server, for a game on a screen of its own; it stays
+  // until the test's games have been stopped.
+  const std::string& StartExtraXServer() {
+    screens_.push_back(std::make_unique<ExtraXServer>());
+    if (!screens_.back()->Start()) screens_.back()->display.clear();
+    return screens_.back()->display;
   }
 
   // The exit code once the game ended within the time, else -1.
@@ -332,8 +344,12 @@ class GameTest : public XvfbTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
 
+  // A key held as long as a finger holds it: a press and release that both
+  // fall between two frames would not be seen as a press at all.
   void Key(const Game& game, const std::string& name) {
-    RunOnDisplay(game.display, {"xdotool", "key", name});
+    RunOnDisplay(game.display, {"xdotool", "keydown", name});
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    RunOnDisplay(game.display, {"xdotool", "keyup", name});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 
@@ -350,6 +366,8 @@ class GameTest : public XvfbTest {
   std::string testName_;
 
  private:
+  std::vector<std::unique_ptr<Game>> games_;
+  std::vector<std::unique_ptr<ExtraXServer>> screens_;
   std::vector<Game*> running_;
   std::map<const Game*, int> exitCodes_;
   int starts_ = 0;

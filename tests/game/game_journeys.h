@@ -51,6 +51,16 @@ inline bool OutlinedAt(const Screenshot& shot, Rectangle r) {
   return Near(shot.At(r.x, r.y + r.height / 2), kBorder);
 }
 
+// Whether some window pixel inside a canvas rectangle has this colour.
+inline bool AnyPixelIn(const Screenshot& shot, Rectangle r, const Rgb& colour) {
+  for (float y = r.y; y < r.y + r.height; y += 0.5f) {
+    for (float x = r.x; x < r.x + r.width; x += 0.5f) {
+      if (Near(shot.At(x, y), colour, 4)) return true;
+    }
+  }
+  return false;
+}
+
 // "Custom Game" in accent, the three buttons below it and "Exit".
 inline bool ShowsMainMenu(const Screenshot& shot) {
   return FillIs(shot, kMenuCustomGameButton, kAccent) && ButtonAt(shot, kMenuCampaignButton) &&

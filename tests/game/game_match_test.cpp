@@ -23,10 +23,9 @@ namespace {
 
 class GameMatchTest : public GameTest {
  protected:
-  // Starts the quick-win map from its code and wins it: the home planet
+  // In a game started with the quick-win map's code, plays and wins it: the home planet
   // selected, the rival's planet tapped, and the fleet left to land.
   void WinQuickMatch(Game& game) {
-    StartGame(game, {QuickWinMapCode()});
     ASSERT_TRUE(WaitForScreen(game, "1-shared-map", ShowsSharedMap));
     Click(game, Centre(kPlayMapButton));
     const std::vector<Planet> planets = QuickWinMap().planets;
@@ -46,7 +45,7 @@ class GameMatchTest : public GameTest {
 };
 
 TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
-  Game game;
+  Game& game = StartGame({QuickWinMapCode()});
   WinQuickMatch(game);
   if (HasFatalFailure()) return;
   Click(game, Centre(kYayButton));
@@ -59,7 +58,7 @@ TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
 }
 
 TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
-  Game game;
+  Game& game = StartGame({QuickWinMapCode()});
   WinQuickMatch(game);
   if (HasFatalFailure()) return;
   Click(game, Centre(kYayButton));

@@ -18,8 +18,7 @@ namespace {
 class GameStartTest : public GameTest {};
 
 TEST_F(GameStartTest, StartsOnTheMainMenuWritesItsStartupLogAndEscapeQuits) {
-  Game game;
-  StartGame(game, {});
+  Game& game = StartGame({});
   ASSERT_TRUE(WaitForScreen(game, "main-menu", ShowsMainMenu)) << "no main menu";
   const Screenshot shot = Capture(game);
   // The "Back to game" button shows only while a match is in progress.
@@ -34,8 +33,7 @@ TEST_F(GameStartTest, StartsOnTheMainMenuWritesItsStartupLogAndEscapeQuits) {
 }
 
 TEST_F(GameStartTest, TheExitButtonQuits) {
-  Game game;
-  StartGame(game, {});
+  Game& game = StartGame({});
   ASSERT_TRUE(WaitForScreen(game, "exit-menu", ShowsMainMenu));
   MoveTo(game, Inside(kMenuExitButton));
   // A hovered button takes the border colour.
@@ -45,16 +43,14 @@ TEST_F(GameStartTest, TheExitButtonQuits) {
 }
 
 TEST_F(GameStartTest, TheWindowsCloseButtonQuits) {
-  Game game;
-  StartGame(game, {});
+  Game& game = StartGame({});
   ASSERT_TRUE(WaitForScreen(game, "close-menu", ShowsMainMenu));
   ASSERT_TRUE(AskWindowToClose(game)) << "no window titled Velmora";
   EXPECT_EQ(WaitForExit(game), 0);
 }
 
 TEST_F(GameStartTest, AMapLinkOpensTheSharedMapAndBackShowsTheMenu) {
-  Game game;
-  StartGame(game, {std::string(kMapLinkKind.scheme) + QuickWinMapCode()});
+  Game& game = StartGame({std::string(kMapLinkKind.scheme) + QuickWinMapCode()});
   ASSERT_TRUE(WaitForScreen(game, "map-link", ShowsSharedMap)) << "no shared-map preview";
   EXPECT_FALSE(ShowsMainMenu(Capture(game)));
   Click(game, Centre(kSharedMapBackButton));
@@ -64,8 +60,7 @@ TEST_F(GameStartTest, AMapLinkOpensTheSharedMapAndBackShowsTheMenu) {
 }
 
 TEST_F(GameStartTest, AFriendLinkOpensTheInvite) {
-  Game game;
-  StartGame(game, {std::string(kFriendLinkKind.scheme) + "12345678"});
+  Game& game = StartGame({std::string(kFriendLinkKind.scheme) + "12345678"});
   // The invite panel over the menu: its Back button, and no menu.
   ASSERT_TRUE(WaitForColour(game, "friend-link", Inside(kInviteBackButton), kPanel))
       << Describe(Capture(game).At(Inside(kInviteBackButton).x, Inside(kInviteBackButton).y));
@@ -77,15 +72,13 @@ TEST_F(GameStartTest, AFriendLinkOpensTheInvite) {
 }
 
 TEST_F(GameStartTest, ASecondStartHandsItsMapCodeToTheRunningGame) {
-  Game first;
-  StartGame(first, {}, Options("first"));
+  Game& first = StartGame({}, Options("first"));
   ASSERT_TRUE(WaitForScreen(first, "before", ShowsMainMenu));
   ASSERT_TRUE(WaitForFileText(first.DataFolder() / "startup.log", "First game frame displayed."));
   const std::string logBefore = ReadFile(first.DataFolder() / "startup.log");
   const auto logTime = std::filesystem::last_write_time(first.DataFolder() / "startup.log");
 
-  Game second;
-  StartGame(second, {QuickWinMapCode()}, Options("second", false, &first));
+  Game& second = StartGame({QuickWinMapCode()}, Options("second", false, &first));
   EXPECT_EQ(WaitForExit(second), 0) << "the second start hands its map over and ends";
   EXPECT_EQ(ReadFile(second.output).find("INFO"), std::string::npos)
       << "the second start opened no window:\n" << ReadFile(second.output);
