@@ -323,10 +323,13 @@ void RunFrame(GameObjects& game) {
                    SteadyNowNs());
   TakeNewVersionNotice(game, frame.focused);
 
+  const std::int64_t drawNs = SteadyNowNs();
   DrawFrame(game, hover);
   const std::int64_t presentNs = SteadyNowNs();
   PresentFrame(game);
-  if (probe.afterFrame) probe.afterFrame(presentNs - startNs, SteadyNowNs() - presentNs);
+  if (probe.afterFrame) {
+    probe.afterFrame(drawNs - startNs, presentNs - drawNs, SteadyNowNs() - presentNs);
+  }
 }
 
 }  // namespace velmora

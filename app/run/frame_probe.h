@@ -13,9 +13,11 @@ struct GameObjects;
 struct FrameProbe {
   int forcedWaitMs = -1;  // -1: the idle-wait rules decide
   std::function<void(GameObjects&)> beforeFrame;
-  // Nanoseconds from the frame's start to its presentation, then of the
-  // presentation itself (the window library's raster, swap and wait).
-  std::function<void(std::int64_t workNs, std::int64_t presentNs)> afterFrame;
+  // Nanoseconds of the frame's updates and input (everything before the
+  // draw pass), of the draw pass (which hands its shapes to OpenGL) and of
+  // the presentation (the window library's raster, swap and wait).
+  std::function<void(std::int64_t updateNs, std::int64_t drawNs, std::int64_t presentNs)>
+      afterFrame;
 };
 
 void SetFrameProbe(FrameProbe probe);

@@ -81,9 +81,10 @@ void MeasureIdle(double seconds) {
         if (*frames > 30 && NowSeconds() - *start >= seconds) {
           const double cpu = CpuSeconds() - *cpuStart;
           const double wall = NowSeconds() - *start;
-          std::printf("%s: %.1f s, %ld frames, processor %.3f s = %.2f %% of one core\n",
+          std::printf("%s: %.1f s, %ld frames, processor %.3f s = %.2f %% of one core; "
+                      "peak resident memory %.1f MB\n",
                       forced < 0 ? "idle waits" : "60 frames a second", wall, *frames - 30, cpu,
-                      100.0 * cpu / wall);
+                      100.0 * cpu / wall, ResidentKib() / 1024.0);
           std::fflush(stdout);
           game.session.quitRequested = true;
         }
@@ -93,25 +94,32 @@ void MeasureIdle(double seconds) {
   }
 }
 
+// Every planet to one of the six seats, then one-ship fleets between them
+// until `count` are in flight.
 void FillWithFleets(MatchState& match, int count) {
   const std::size_t planets = match.planets.size();
-  for (int i = 0; static_cast<int>(match.fleets.size()) < count && i < count * 4; ++i) {
-    const std::size_t source = static_cast<std::size_t>(i) % planets;
-    const std::size_t destination = (source * 7 + 3 + static_cast<std::size_t>(i) / planets) % planets;
-    const Planet& from = match.planets[source];
-    if (destination == source || from.owner == 0) continue;
-    match.planets[source].ships = std::max(match.planets[source].ships, 10);
-    SendFleet(match, from.owner, source, destination, 1);
+  for (std::size_t i = 0; i < planets; ++i) {
+    match.planets[i].owner = static_cast<int>(i % 6) + 1;
+    match.planets[i].ships = 1000;
+  }
+  for (std::size_t i = 0; static_cast<int>(match.fleets.size()) < count; ++i) {
+    const std::size_t source = i % planets;
+    const std::size_t destination = (source + 1 + i / planets) % planets;
+    if (destination == source) continue;
+    SendFleet(match, match.planets[source].owner, source, destination, 1);
   }
 }
 
 void MeasureMatch(int frameCount) {
   RunMeasured([=] {
     FrameProbe probe;
-    auto work = std::make_shared<std::vector<double>>();
+    auto update = std::make_shared<std::vector<double>>();
+    auto draw = std::make_shared<std::vector<double>>();
     auto present = std::make_shared<std::vector<double>>();
     auto frames = std::make_shared<int>(0);
+    auto fleets = std::make_shared<std::size_t>(0);
     probe.beforeFrame = [=](GameObjects& game) {
+      *fleets = game.session.match.fleets.size();
       if (++*frames == 2) {
         MapGenParams params;
         params.seed = 12345;
@@ -128,18 +136,21 @@ void MeasureMatch(int frameCount) {
       }
       if (*frames > frameCount) game.session.quitRequested = true;
     };
-    probe.afterFrame = [=](std::int64_t workNs, std::int64_t presentNs) {
+    probe.afterFrame = [=](std::int64_t updateNs, std::int64_t drawNs, std::int64_t presentNs) {
       if (*frames < 10) return;
-      work->push_back(workNs / 1e6);
+      update->push_back(updateNs / 1e6);
+      draw->push_back(drawNs / 1e6);
       present->push_back(presentNs / 1e6);
       if (*frames == frameCount) {
-        std::sort(work->begin(), work->end());
-        std::sort(present->begin(), present->end());
+        for (auto* v : {update.get(), draw.get(), present.get()}) std::sort(v->begin(), v->end());
         auto at = [](const std::vector<double>& v, double q) {
           return v[static_cast<std::size_t>(q * (v.size() - 1))];
         };
-        std::printf("frame work ms: median %.2f, 90%% %.2f, max %.2f; present ms: median %.2f\n",
-                    at(*work, 0.5), at(*work, 0.9), work->back(), at(*present, 0.5));
+        std::printf("fleets in flight: %zu\n", *fleets);
+        std::printf("updates and input ms: median %.2f, 90%% %.2f, max %.2f\n", at(*update, 0.5),
+                    at(*update, 0.9), update->back());
+        std::printf("draw pass with OpenGL calls ms: median %.2f; presentation ms: median %.2f\n",
+                    at(*draw, 0.5), at(*present, 0.5));
         std::printf("peak resident memory: %.1f MB\n", ResidentKib() / 1024.0);
         std::fflush(stdout);
       }
@@ -153,7 +164,7 @@ void MeasureStart() {
     RunMeasured([] {
       const double start = NowSeconds();
       FrameProbe probe;
-      probe.afterFrame = [start](std::int64_t, std::int64_t) {
+      probe.afterFrame = [start](std::int64_t, std::int64_t, std::int64_t) {
         std::printf("start to first frame presented: %.0f ms\n", (NowSeconds() - start) * 1000);
         std::fflush(stdout);
         std::_Exit(0);
