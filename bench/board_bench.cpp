@@ -91,6 +91,25 @@ void BM_BoardFrameLayoutFitted(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrameLayoutFitted)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
+// A turn being planned: every fleet of the turn waits at its start point, so
+// the labels of one lane pile up on one spot.
+void BM_BoardFrameLayoutWaiting(benchmark::State& state) {
+  BusyBoard board = MakeBusyBoard(static_cast<int>(state.range(0)), true);
+  board.session.match.turnBased = 1;
+  std::mt19937 random(7);
+  for (Fleet& fleet : board.session.match.fleets) {
+    fleet.source = random() % 8;
+    fleet.destination = 8 + random() % 8;
+    fleet.launchTick = 520;
+    fleet.arriveTick = 540 + 20 * static_cast<std::int64_t>(random() % 3);
+  }
+  for (auto _ : state) {
+    const BoardWorldLayout layout = LayoutBoardWorld(board.session, board.camera, false);
+    benchmark::DoNotOptimize(layout.labels.boxes.data());
+  }
+}
+BENCHMARK(BM_BoardFrameLayoutWaiting)->Arg(1000)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
 // The same two label passes by the plain search over every placed label.
 void BM_BoardLabelsLiteral(benchmark::State& state) {
   BusyBoard board = MakeBusyBoard(static_cast<int>(state.range(0)), true);

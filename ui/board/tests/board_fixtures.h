@@ -54,7 +54,7 @@ inline BoardCamera FittedCamera(const std::vector<Planet>& planets, bool floatin
 // A random board: how crowded and how strange it is varies with the draw.
 inline GameSession MakeRandomBoard(std::mt19937& random, BoardCamera& camera) {
   auto below = [&](std::uint32_t n) { return n == 0 ? 0u : random() % n; };
-  const std::uint32_t kind = below(10);
+  const std::uint32_t kind = below(11);
   std::vector<Planet> planets;
   const int planetCount = static_cast<int>(below(kind == 0 ? 4 : 61));
   for (int i = 0; i < planetCount; ++i) {
@@ -73,14 +73,21 @@ inline GameSession MakeRandomBoard(std::mt19937& random, BoardCamera& camera) {
   GameSession session = MakeSession(planets, turnBased);
   session.match.tick = below(400);
   session.match.subTick = below(100);
-  const int fleetCount = planetCount == 0 ? 0 : static_cast<int>(below(kind == 5 ? 700 : 160));
+  const int fleetCount =
+      planetCount == 0 ? 0 : static_cast<int>(below(kind == 5 || kind == 10 ? 700 : 160));
   for (int i = 0; i < fleetCount; ++i) {
-    const std::size_t source = below(static_cast<std::uint32_t>(planetCount));
+    std::size_t source = below(static_cast<std::uint32_t>(planetCount));
     std::size_t destination = below(static_cast<std::uint32_t>(planetCount));
+    if (kind == 10) {
+      // Orders of the turn waiting at their start points: few spots, many labels.
+      source = below(std::min<std::uint32_t>(3, static_cast<std::uint32_t>(planetCount)));
+      destination = below(std::min<std::uint32_t>(3, static_cast<std::uint32_t>(planetCount)));
+    }
     if (kind == 6 && i % 2 == 0) destination = source;  // a fleet going nowhere
-    const std::int64_t launch = static_cast<std::int64_t>(below(400));
+    std::int64_t launch = static_cast<std::int64_t>(below(400));
     std::int64_t arrive = launch + static_cast<std::int64_t>(below(120));
     if (kind == 7) arrive = launch + static_cast<std::int64_t>(below(3)) * 20;  // groups
+    if (kind == 10) launch = 400, arrive = 420 + static_cast<std::int64_t>(below(3)) * 20;
     int ships = static_cast<int>(below(400));
     if (kind == 8 && below(5) == 0) ships = -static_cast<int>(random() >> 1);
     session.match.fleets.push_back(MakeFleet(static_cast<int>(below(7)), source, destination,

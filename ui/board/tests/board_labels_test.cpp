@@ -49,7 +49,10 @@ TEST(LabelSearchTest, FastSearchEqualsThePlainSearchOverRandomBoards) {
     ASSERT_EQ(layout.labels.boxes.size(), literal.size()) << "board " << board;
     for (std::size_t i = 0; i < literal.size(); ++i) {
       ASSERT_TRUE(SameLabel(layout.labels.boxes[i], literal[i]))
-          << "board " << board << " label " << i << " of " << literal.size();
+          << "board " << board << " label " << i << " of " << literal.size() << ": "
+          << layout.labels.boxes[i].box.x << "," << layout.labels.boxes[i].box.y << " v "
+          << literal[i].box.x << "," << literal[i].box.y << " anchor " << literal[i].anchor.x
+          << "," << literal[i].anchor.y << " " << literal[i].value << literal[i].suffix;
     }
     labelsCompared += literal.size();
   }
