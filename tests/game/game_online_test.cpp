@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,6 +26,9 @@ constexpr int kLocalServerPort = 47832;
 class GameOnlineTest : public GameTest {
  protected:
   void TearDown() override {
+    if (HasFailure() && !requestLog_.empty()) {
+      std::cerr << "--- requests the server received:\n" << ReadFile(requestLog_);
+    }
     GameTest::TearDown();
     if (server_.pid > 0) {
       EXPECT_TRUE(StopTestServer(server_)) << "the test server ended badly";
@@ -66,6 +71,18 @@ class GameOnlineTest : public GameTest {
   TestServerProcess server_;
   std::filesystem::path requestLog_;
 };
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+std::size_t Words(const std::string& line) { return SplitWords(line).size(); }
+std::string Word(const std::string& line, std::size_t i) {
+  const std::vector<std::string> words = SplitWords(line);
+  return i < words.size() ? words[i] : std::string();
+}
 
 // The first room code of a server started with this seed.
 std::string FirstRoomCode(std::uint32_t seed) {
@@ -188,6 +205,22 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   Key(host, "Escape");
   EXPECT_EQ(WaitForExit(host), 0);
   EXPECT_TRUE(RequestsWithVerb("LEAVE").empty()) << "Escape sent a leave request";
+
+  // Each game said hello once with its own id; the host created the room
+  // and started it under one token, the guest joined under another.
+  const std::vector<std::string> hellos = RequestsWithVerb("HELLO");
+  ASSERT_EQ(hellos.size(), 2u);
+  EXPECT_NE(Word(hellos[0], 1), Word(hellos[1], 1));
+  const std::string create = RequestsWithVerb("CREATE").front();
+  const std::string join = RequestsWithVerb("JOIN").front();
+  const std::string start = RequestsWithVerb("START").front();
+  EXPECT_EQ(Word(create, 2), "random") << create;
+  EXPECT_EQ(Word(create, Words(create) - 1), "lobby") << "no pilot name was set: " << create;
+  EXPECT_EQ(join, "JOIN " + Word(join, 1) + " " + code + " lobby");
+  EXPECT_NE(Word(join, 1), Word(create, 1)) << "the two games share a session token";
+  EXPECT_EQ(start, "START " + Word(create, 1));
+  EXPECT_TRUE(std::filesystem::exists(host.DataFolder() / "startup.log"));
+  EXPECT_TRUE(std::filesystem::exists(guest.DataFolder() / "startup.log"));
 }
 
 }  // namespace
