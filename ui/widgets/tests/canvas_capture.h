@@ -18,14 +18,14 @@
 
 namespace velmora::testing {
 
-inline constexpr int kCanvasWidth = 960;
-inline constexpr int kCanvasHeight = 540;
+inline constexpr int kCaptureWidth = 960;
+inline constexpr int kCaptureHeight = 540;
 
 inline bool OpenCanvasWindow() {
   SetTraceLogLevel(LOG_WARNING);
-  InitWindow(kCanvasWidth, kCanvasHeight, "Velmora drawing test");
-  return IsWindowReady() && GetRenderWidth() == kCanvasWidth &&
-         GetRenderHeight() == kCanvasHeight;
+  InitWindow(kCaptureWidth, kCaptureHeight, "Velmora drawing test");
+  return IsWindowReady() && GetRenderWidth() == kCaptureWidth &&
+         GetRenderHeight() == kCaptureHeight;
 }
 
 // Draws one frame over the background colour and returns what it holds; the
