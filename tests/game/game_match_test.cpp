@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "links/link_forms.h"
 #include "storage/replay_files.h"
 #include "tests/game/game_journeys.h"
 #include "ui/friends/friends_layout.h"
@@ -23,29 +24,35 @@ namespace {
 
 class GameMatchTest : public GameTest {
  protected:
-  // In a game started with the quick-win map's code, plays and wins it: the home planet
-  // selected, the rival's planet tapped, and the fleet left to land.
-  void WinQuickMatch(Game& game) {
+  // In a game started with the quick-win map's code: "Play map", and the
+  // board with the home and rival planets where the camera puts them.
+  void PlayQuickMatch(Game& game) {
     ASSERT_TRUE(WaitForScreen(game, "1-shared-map", ShowsSharedMap));
     Click(game, Centre(kPlayMapButton));
-    const std::vector<Planet> planets = QuickWinMap().planets;
-    const PlanetSpot home = PlanetOnCanvas(planets, 0);
-    const PlanetSpot rival = PlanetOnCanvas(planets, 2);
     ASSERT_TRUE(WaitForScreen(game, "2-board", [&](const Screenshot& s) {
-      return ShowsPlanetOf(s, home, 1) && ShowsPlanetOf(s, rival, 2);
+      return ShowsPlanetOf(s, home_, 1) && ShowsPlanetOf(s, rival_, 2);
     })) << "the board does not show the home and rival planets where the camera puts them";
-    Click(game, home.centre);
-    Capture(game, "3-selected");
-    Click(game, rival.centre);
-    Capture(game, "4-launched");
-    ASSERT_TRUE(WaitForScreen(
-        game, "5-victory", ShowsVictoryScene, 20000))
-        << "no victory scene";
   }
+
+  // Selects the home planet, taps the rival's and waits for the fleet to
+  // take it: the victory scene.
+  void WinQuickMatch(Game& game) {
+    Click(game, home_.centre);
+    Capture(game, "3-selected");
+    Click(game, rival_.centre);
+    Capture(game, "4-launched");
+    ASSERT_TRUE(WaitForScreen(game, "5-victory", ShowsVictoryScene, 20000)) << "no victory scene";
+  }
+
+  const std::vector<Planet> planets_ = QuickWinMap().planets;
+  const PlanetSpot home_ = PlanetOnCanvas(planets_, 0);
+  const PlanetSpot rival_ = PlanetOnCanvas(planets_, 2);
 };
 
 TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
   Game& game = StartGame({QuickWinMapCode()});
+  PlayQuickMatch(game);
+  if (HasFatalFailure()) return;
   WinQuickMatch(game);
   if (HasFatalFailure()) return;
   Click(game, Centre(kYayButton));
@@ -59,6 +66,8 @@ TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
 
 TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
   Game& game = StartGame({QuickWinMapCode()});
+  PlayQuickMatch(game);
+  if (HasFatalFailure()) return;
   WinQuickMatch(game);
   if (HasFatalFailure()) return;
   Click(game, Centre(kYayButton));
@@ -109,15 +118,43 @@ TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
   // rival's as they were, and "Pause" lit while it plays.
   Click(game, Centre(kReplayBackStepButton));
   Click(game, Centre(kReplayPlayButton));
-  const std::vector<Planet> planets = QuickWinMap().planets;
   EXPECT_TRUE(WaitForScreen(game, "12-playing", [&](const Screenshot& s) {
-    return FillIs(s, kReplayPlayButton, kAccent) && ShowsPlanetOf(s, PlanetOnCanvas(planets, 0), 1) &&
-           ShowsPlanetOf(s, PlanetOnCanvas(planets, 2), 2);
+    return FillIs(s, kReplayPlayButton, kAccent) && ShowsPlanetOf(s, home_, 1) &&
+           ShowsPlanetOf(s, rival_, 2);
   })) << "the replay plays the recorded match";
   Click(game, Centre(kReplayViewerBackButton));
   EXPECT_TRUE(WaitForScreen(game, "13-back-to-list", [](const Screenshot& s) {
     return ButtonAt(s, kReplayListBackButton);
   }));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+// A friend link handed over while the match is played waits: the invite
+// opens once the match is over and the victory scene has gone.
+TEST_F(GameMatchTest, AFriendLinkHandedOverDuringAMatchWaitsUntilTheMatchIsOver) {
+  Game& game = StartGame({QuickWinMapCode()});
+  PlayQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Game& second = StartGame({std::string(kFriendLinkKind.scheme) + "87654321"},
+                           Options("second", false, &game));
+  ASSERT_EQ(WaitForExit(second), 0) << "the second start hands its link over and ends";
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  const Screenshot playing = Capture(game, "2-link-waits");
+  EXPECT_FALSE(OutlinedAt(playing, kInviteBackButton)) << "the invite covers the match";
+  EXPECT_TRUE(ShowsPlanetOf(playing, home_, 1));
+  WinQuickMatch(game);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(OutlinedAt(Capture(game), kInviteBackButton)) << "the invite covers the victory";
+  Click(game, Centre(kYayButton));
+  ASSERT_TRUE(WaitForScreen(game, "6-invite", [](const Screenshot& s) {
+    return OutlinedAt(s, kInviteBackButton) && ButtonAt(s, kInviteBackButton);
+  })) << "the waiting invite does not open after the match";
+  Click(game, Centre(kInviteBackButton));
+  const SetupLayout panel = GetSetupLayout(true, true, true);
+  EXPECT_TRUE(WaitForScreen(game, "7-play-again", [&](const Screenshot& s) {
+    return ButtonAt(s, panel.secondary) && !OutlinedAt(s, kInviteBackButton);
+  })) << "Back leaves the Play again? panel";
   Key(game, "Escape");
   EXPECT_EQ(WaitForExit(game), 0);
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "links/link_forms.h"
 #include "tests/game/game_journeys.h"
@@ -89,6 +91,29 @@ TEST_F(GameStartTest, ASecondStartHandsItsMapCodeToTheRunningGame) {
       << "the running game shows the handed-over map";
   Key(first, "Escape");
   EXPECT_EQ(WaitForExit(first), 0);
+}
+
+TEST_F(GameStartTest, ASecondStartHandsAFriendLinkToTheRunningGame) {
+  Game& first = StartGame({}, Options("first"));
+  ASSERT_TRUE(WaitForScreen(first, "before", ShowsMainMenu));
+  Game& second = StartGame({"velmora://friend/24681357"}, Options("second", false, &first));
+  EXPECT_EQ(WaitForExit(second), 0);
+  EXPECT_TRUE(WaitForScreen(first, "after", [](const Screenshot& s) {
+    return OutlinedAt(s, kInviteBackButton) && ButtonAt(s, kInviteBackButton);
+  })) << "the running game shows the friend's invite";
+  Key(first, "Escape");
+  EXPECT_EQ(WaitForExit(first), 0);
+}
+
+// A bare friend code is not a friend link on the command line; tried as a
+// map code it fails, and the game starts on the menu.
+TEST_F(GameStartTest, ABareFriendCodeStartsOnTheMenu) {
+  Game& game = StartGame({"24681357"});
+  ASSERT_TRUE(WaitForScreen(game, "bare-code", ShowsMainMenu));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(ShowsMainMenu(Capture(game, "bare-code-later")));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
 }
 
 }  // namespace
