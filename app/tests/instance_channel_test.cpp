@@ -182,7 +182,7 @@ TEST_F(InstanceChannelTest, FailingAcceptsRestInsteadOfSpinning) {
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, SocketPath().c_str(), sizeof(address.sun_path) - 1);
         const int peer = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) std::exit(2);
+        if (connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) _exit(2);
         rlimit limit{};
         getrlimit(RLIMIT_NOFILE, &limit);
         limit.rlim_cur = static_cast<rlim_t>(peer + 1);  // no descriptor above the peer's
@@ -202,7 +202,7 @@ TEST_F(InstanceChannelTest, FailingAcceptsRestInsteadOfSpinning) {
           ServiceLinkReceiver(receiver_, HandoverClockMs());
           ++wakes;
         }
-        std::exit(wakes < 20 && receiver_.connections.empty() ? 0 : 3);
+        _exit(wakes < 20 && receiver_.connections.empty() ? 0 : 3);  // no exit handlers without descriptors
       },
       ::testing::ExitedWithCode(0), "");
 }
