@@ -13,6 +13,8 @@
 
 #include "links/link_forms.h"
 #include "storage/replay_files.h"
+#include "storage/saved_maps.h"
+#include "ui/screens/main_menu_layout.h"
 #include "tests/game/game_journeys.h"
 #include "ui/friends/friends_layout.h"
 #include "ui/screens/replay_layout.h"
@@ -125,6 +127,50 @@ TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
   Click(game, Centre(kReplayViewerBackButton));
   EXPECT_TRUE(WaitForScreen(game, "13-back-to-list", [](const Screenshot& s) {
     return ButtonAt(s, kReplayListBackButton);
+  }));
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
+// "Custom Game", "Start game" on a random map, the options over the match
+// and "Save map", which writes the match's map into My Maps.
+TEST_F(GameMatchTest, ACustomGameStartsAndItsMapIsSavedFromTheOptions) {
+  Game& game = StartGame({});
+  ASSERT_TRUE(WaitForScreen(game, "1-menu", ShowsMainMenu));
+  Click(game, Centre(kMenuCustomGameButton));
+  const SetupLayout setup = GetSetupLayout(false, false, false);
+  ASSERT_TRUE(WaitForScreen(game, "2-setup", [&](const Screenshot& s) {
+    return FillIs(s, setup.primary, kAccent) && ButtonAt(s, setup.secondary) &&
+           OutlinedAt(s, kSetupMapCard);
+  })) << "no custom-game setup";
+  Click(game, Centre(setup.primary));
+  ASSERT_TRUE(WaitForScreen(game, "3-match", [](const Screenshot& s) {
+    return ButtonAt(s, kTopBarOptionsButton) && ButtonAt(s, kTopBarActionButton) &&
+           !ButtonAt(s, kMenuExitButton);
+  })) << "no match";
+  Click(game, Centre(kTopBarOptionsButton));
+  ASSERT_TRUE(WaitForScreen(game, "4-options", [](const Screenshot& s) {
+    return OutlinedAt(s, kOptionsPanel) && ButtonAt(s, kOptionsSaveMapButton) &&
+           FillIs(s, kOptionsDoneBesideMapButton, kAccent);
+  })) << "no options with Save map";
+  Click(game, Centre(kOptionsSaveMapButton));
+  const std::filesystem::path maps = game.DataFolder() / "maps";
+  std::vector<std::filesystem::path> files;
+  for (int tries = 0; tries < 30 && files.empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(maps, error)) {
+      files.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(files.size(), 1u) << "Save map writes one file into maps";
+  const std::optional<MapDefinition> saved = ReadMapFile(files.front());
+  ASSERT_TRUE(saved.has_value()) << "the saved map reads back";
+  EXPECT_EQ(saved->rivals, 1);
+  Capture(game, "5-saved");
+  Click(game, Centre(kOptionsDoneBesideMapButton));
+  EXPECT_TRUE(WaitForScreen(game, "6-back-to-match", [](const Screenshot& s) {
+    return ButtonAt(s, kTopBarOptionsButton) && !OutlinedAt(s, kOptionsPanel);
   }));
   Key(game, "Escape");
   EXPECT_EQ(WaitForExit(game), 0);
