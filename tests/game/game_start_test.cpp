@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -59,6 +61,41 @@ TEST_F(GameStartTest, AMapLinkOpensTheSharedMapAndBackShowsTheMenu) {
   EXPECT_TRUE(WaitForScreen(game, "map-link-back", ShowsMainMenu));
   Key(game, "Escape");
   EXPECT_EQ(WaitForExit(game), 0);
+}
+
+// The other forms of a map request: the web link, the bare code, and a
+// saved map file given with --map-file; and shapes that are no request.
+TEST_F(GameStartTest, EachFormOfAMapRequestOpensTheSharedMapAndOtherShapesTheMenu) {
+  const std::string code = QuickWinMapCode();
+  const std::filesystem::path mapFile = root_ / "quick-win.vlmmap";
+  std::ofstream(mapFile, std::ios::binary) << code << "\n";
+  struct Case {
+    std::string name;
+    std::vector<std::string> args;
+    bool sharedMap;
+  };
+  const std::vector<Case> cases = {
+      {"web-link", {BuildWebLink(kMapLinkKind, code)}, true},
+      {"bare-code", {code}, true},
+      {"map-file", {"--map-file", mapFile.string()}, true},
+      {"map-file-in-capitals", {"--MAP-FILE", mapFile.string()}, false},
+      {"map-file-and-more", {"--map-file", mapFile.string(), "extra"}, false},
+      {"map-file-missing", {"--map-file", (root_ / "none.vlmmap").string()}, false},
+      {"broken-link", {std::string(kMapLinkKind.scheme) + "VQ1.garbage"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& game = StartGame(c.args, Options(c.name));
+    if (c.sharedMap) {
+      EXPECT_TRUE(WaitForScreen(game, "request", ShowsSharedMap)) << "no shared-map preview";
+    } else {
+      EXPECT_TRUE(WaitForScreen(game, "request", ShowsMainMenu)) << "no menu";
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      EXPECT_TRUE(ShowsMainMenu(Capture(game))) << "something opened over the menu";
+    }
+    Key(game, "Escape");
+    EXPECT_EQ(WaitForExit(game), 0);
+  }
 }
 
 TEST_F(GameStartTest, AFriendLinkOpensTheInvite) {
