@@ -134,6 +134,35 @@ TEST_F(BoardDrawingTest, PlanetsLabelsAndTheViewsEdge) {
   EXPECT_EQ(report, "ok");
 }
 
+TEST_F(BoardDrawingTest, FloatingLayoutDrawsDownToTheCanvasBottom) {
+  std::string report = RunWindowScenario([] {
+    if (!OpenCanvasWindow()) return std::string("window did not open at 960 x 540");
+    ProbeBoard board;
+    BoardCamera& camera = board.camera;
+    camera.floatingPanel = true;
+    ResetBoardView(camera, board.session.match.planets);
+    // A planet low in the floating view, below the bottom bar's rows.
+    const Vector2 spot = ScreenToBoard(camera, 300, 500);
+    board.session.match.planets.push_back(MakePlanet(
+        "Deep", static_cast<int>(spot.x) - 80,
+        static_cast<int>(std::lround((spot.y - 192) / 1.04f + 76)), 4, 8, 4));
+    Image shot = CaptureFrame(
+        [&] { DrawBoardView(board.session, camera, kLetterbox, nullptr, false); });
+    SaveScreenshot(shot, "board-floating");
+    const UiPalette p;
+    std::ostringstream out;
+    const Planet& deep = board.session.match.planets.back();
+    const Vector2 centre = PlanetBoardPosition(camera, deep);
+    const Vector2 at = AroundOnCanvas(camera, centre, 0.6f * PlanetRadius(deep), kPi / 4);
+    if (at.y < 464) out << "the deep planet is not below row 464; ";
+    Expect(out, shot, at, ColorLerp(p.panel, GetSeatColor(4), 0.27f), "planet below row 464");
+    UnloadImage(shot);
+    CloseWindow();
+    return Report(out);
+  });
+  EXPECT_EQ(report, "ok");
+}
+
 TEST_F(BoardDrawingTest, AFocusedFleetShowsItsTooltipAndDimsTheLabels) {
   std::string report = RunWindowScenario([] {
     if (!OpenCanvasWindow()) return std::string("window did not open at 960 x 540");
