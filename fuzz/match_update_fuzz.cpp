@@ -187,8 +187,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     if (!update) continue;
+    // A board before the resolution that is already over cannot resolve:
+    // the update's own board shows at once.
+    const bool previousOver = update->previousBoard && update->previousBoard->gameOver;
+    const std::int64_t boardTick = update->board.tick;
     std::int64_t dtMs = kFrameMs;
     AdoptMatchUpdate(std::move(*update), session, online, oldRound, dtMs);
+    if (previousOver) VELMORA_FUZZ_CHECK(session.match.tick == boardTick);
     VELMORA_FUZZ_CHECK(session.phase == kPhasePlaying && session.inProgress);
     VELMORA_FUZZ_CHECK(dtMs == 0 || dtMs == kFrameMs);
     CheckIndexes(session);
