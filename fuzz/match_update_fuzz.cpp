@@ -101,6 +101,12 @@ void CheckIndexes(const GameSession& session) {
   for (const ArrivalEffect& effect : session.effects) {
     VELMORA_FUZZ_CHECK(effect.impact.destination < planets);
     VELMORA_FUZZ_CHECK(effect.age < GetEffectLifetime(effect));
+    // Without frames in between (an unfocused window) effects must not pile
+    // up: none is older in match time than its lifetime.
+    const double matchAge =
+        (static_cast<double>(session.match.tick) - static_cast<double>(effect.impact.arriveTick)) /
+        10.0;
+    VELMORA_FUZZ_CHECK(matchAge < GetEffectLifetime(effect) + 0.2);
   }
 }
 
@@ -167,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool scratch = (velmora::fuzz::UseScratchDataFolder(), true);
   (void)scratch;
   if (size == 0) return 0;
-  // The first byte picks the starting mode, the layout and the path option.
+  // The first byte picks the starting mode, the layout, the path option and
+  // whether the window has focus.
   const std::uint8_t options = data[0];
   const std::string_view text = velmora::fuzz::AsText(data + 1, size - 1);
 
@@ -198,7 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VELMORA_FUZZ_CHECK(dtMs == 0 || dtMs == kFrameMs);
     CheckIndexes(session);
     CheckRecording(session);
-    if (dtMs > 0) StepLocalMatch(session, dtMs);
+    // Bit 3 of the options: the window is unfocused and no frame steps the
+    // match between two updates.
+    if (dtMs > 0 && (options & 8) == 0) StepLocalMatch(session, dtMs);
     LayOutFrame(session, ui, online, (options & 4) != 0);
   }
   DestroyUiState(ui);
