@@ -9,7 +9,6 @@
 #include "app/run/run_game.h"
 #include "app/window/startup_log.h"
 #include "online/hello_client.h"
-#include "online/http_transport.h"
 #include "storage/stale_temporaries.h"
 
 int main(int argc, char** argv) {
@@ -21,12 +20,7 @@ int main(int argc, char** argv) {
     if (request && ForwardToRunningInstance(*request)) return 0;
     OpenStartupLog(kProgramVersion);
     RemoveStaleTemporaryFiles();
-    const int code = RunGame(std::move(request));
-    // The goodbye and any other request still running get a short, bounded
-    // wait, so that none is inside the network library while the process
-    // ends.
-    FinishOutstandingRequests();
-    return code;
+    return RunGame(std::move(request));
   } catch (const std::exception& error) {
     return ShowFatalError(error.what());
   }

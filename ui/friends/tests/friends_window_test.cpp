@@ -357,7 +357,10 @@ TEST_F(FriendsWindowTest, TypedKeysFollowEachEntrysAlphabetAndLimit) {
     ExpectFill(out, shot, kEntryConfirmButton, kPalette.accent, "Continue after typing");
     testing::SaveScreenshot(shot, "friends-code-typed");
     UnloadImage(shot);
-    TypeWhileRunningFrames(ui, {"key", "BackSpace"});
+    // Down and up in frames of their own: a slow frame (a sanitizer build)
+    // may otherwise take both at once and see no press.
+    TypeWhileRunningFrames(ui, {"keydown", "BackSpace"});
+    TypeWhileRunningFrames(ui, {"keyup", "BackSpace"});
     if (ui.editBuffer != "1234567") out << "after Backspace \"" << ui.editBuffer << "\"; ";
 
     ui.screen = kFriendsNameEntry;
