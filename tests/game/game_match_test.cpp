@@ -66,6 +66,30 @@ TEST_F(GameMatchTest, AQuickWinShowsTheVictorySceneThenPlayAgainAndNoQuits) {
   EXPECT_EQ(WaitForExit(game), 0) << "\"No\" ends the game";
 }
 
+TEST_F(GameMatchTest, PlayAgainYesStartsTheSameMapAgain) {
+  Game& game = StartGame({QuickWinMapCode()});
+  PlayQuickMatch(game);
+  if (HasFatalFailure()) return;
+  WinQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Click(game, Centre(kYayButton));
+  const SetupLayout panel = GetSetupLayout(true, true, true);
+  ASSERT_TRUE(WaitForScreen(game, "6-play-again", [&](const Screenshot& s) {
+    return FillIs(s, panel.primary, kAccent) && ButtonAt(s, panel.secondary);
+  })) << "no Play again? panel";
+  Click(game, Centre(panel.primary));
+  // The rival holds its planet again, and the match runs: the home planet
+  // can be selected and a fleet sent once more.
+  ASSERT_TRUE(WaitForScreen(game, "7-again", [&](const Screenshot& s) {
+    return ShowsPlanetOf(s, home_, 1) && ShowsPlanetOf(s, rival_, 2) &&
+           !OutlinedAt(s, panel.secondary);
+  })) << "Yes does not show the map's start again";
+  WinQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
 TEST_F(GameMatchTest, AReplaySavedAfterTheWinOpensFromTheListAndPlays) {
   Game& game = StartGame({QuickWinMapCode()});
   PlayQuickMatch(game);
@@ -146,7 +170,7 @@ TEST_F(GameMatchTest, ACustomGameStartsAndItsMapIsSavedFromTheOptions) {
   Click(game, Centre(setup.primary));
   ASSERT_TRUE(WaitForScreen(game, "3-match", [](const Screenshot& s) {
     return ButtonAt(s, kTopBarOptionsButton) && ButtonAt(s, kTopBarActionButton) &&
-           !ButtonAt(s, kMenuExitButton);
+           !ShowsMainMenu(s);
   })) << "no match";
   Click(game, Centre(kTopBarOptionsButton));
   ASSERT_TRUE(WaitForScreen(game, "4-options", [](const Screenshot& s) {
