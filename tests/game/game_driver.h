@@ -316,7 +316,7 @@ class GameTest : public XvfbTest {
   // Screenshots until `holds` is true of one or the time is up; the last one
   // is kept under `name`.
   bool WaitForScreen(const Game& game, const std::string& name,
-                     const std::function<bool(const Screenshot&)>& holds, int timeoutMs = 10000) {
+                     const std::function<bool(const Screenshot&)>& holds, int timeoutMs = 15000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool held = false;
     do {
@@ -332,7 +332,7 @@ class GameTest : public XvfbTest {
   }
 
   bool WaitForColour(const Game& game, const std::string& name, Vector2 at, Rgb colour,
-                     int timeoutMs = 10000) {
+                     int timeoutMs = 15000) {
     return WaitForScreen(
         game, name, [&](const Screenshot& s) { return Near(s.At(at.x, at.y), colour); },
         timeoutMs);

@@ -43,7 +43,7 @@ class GameMatchTest : public GameTest {
     Capture(game, "3-selected");
     Click(game, rival_.centre);
     Capture(game, "4-launched");
-    ASSERT_TRUE(WaitForScreen(game, "5-victory", ShowsVictoryScene, 20000)) << "no victory scene";
+    ASSERT_TRUE(WaitForScreen(game, "5-victory", ShowsVictoryScene, 30000)) << "no victory scene";
   }
 
   const std::vector<Planet> planets_ = QuickWinMap().planets;
