@@ -6,6 +6,7 @@
 #include <raylib.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -110,6 +111,37 @@ inline PlanetSpot PlanetOnCanvas(const std::vector<Planet>& planets, std::size_t
 inline bool ShowsPlanetOf(const Screenshot& shot, const PlanetSpot& spot, int seat) {
   const Color body = ColorLerp(UiPalette{}.panel, GetSeatColor(seat), 0.27f);
   return Near(shot.At(spot.centre.x - 0.6f * spot.radius, spot.centre.y), ToRgb(body), 12);
+}
+
+// The centres of the planets of a seat on the board view, found by their
+// bodies' colour: for boards the test did not make (a server's).
+inline std::vector<Vector2> FindPlanetsOf(const Screenshot& shot, int seat) {
+  const Rgb body = ToRgb(ColorLerp(UiPalette{}.panel, GetSeatColor(seat), 0.27f));
+  struct Cluster {
+    Vector2 first{};
+    Vector2 sum{};
+    int count = 0;
+  };
+  std::vector<Cluster> clusters;
+  for (float y = kBoardViewTop; y < kCanvasHeight; y += 2) {
+    for (float x = 0; x < kCanvasWidth; x += 2) {
+      if (!Near(shot.At(x, y), body, 6)) continue;
+      Cluster* into = nullptr;
+      for (Cluster& c : clusters) {
+        if (std::abs(c.first.x - x) < 40 && std::abs(c.first.y - y) < 40) into = &c;
+      }
+      if (into == nullptr) into = &clusters.emplace_back(Cluster{{x, y}, {0, 0}, 0});
+      into->sum.x += x;
+      into->sum.y += y;
+      ++into->count;
+    }
+  }
+  std::vector<Vector2> centres;
+  for (const Cluster& c : clusters) {
+    // A few stray pixels of the same colour are no planet.
+    if (c.count >= 12) centres.push_back({c.sum.x / c.count, c.sum.y / c.count});
+  }
+  return centres;
 }
 
 // The victory scene's "Yay!" button on its plate.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -167,6 +168,7 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   })) << "no room setup";
   Click(host, Centre(setup.primary));
   ASSERT_TRUE(WaitForRequest("CREATE")) << "no CREATE request";
+  const std::string create = RequestsWithVerb("CREATE").front();
   ASSERT_TRUE(WaitForScreen(host, "4-lobby", ShowsLobby)) << "no lobby";
 
   // The guest joins with the room's code, typed on the keyboard.
@@ -197,6 +199,28 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   EXPECT_TRUE(WaitForScreen(host, "6-match", ShowsMatch, 15000)) << "the host shows no match";
   EXPECT_TRUE(WaitForScreen(guest, "6-match", ShowsMatch, 15000)) << "the guest shows no match";
 
+  // The host orders a fleet from its planet to the nearest neutral one and
+  // commits the turn: a TURN request with that order.
+  const Screenshot board = Capture(host, "7-board");
+  const std::vector<Vector2> own = FindPlanetsOf(board, 1);
+  const std::vector<Vector2> neutral = FindPlanetsOf(board, 0);
+  ASSERT_EQ(own.size(), 1u) << "the host's one planet is not found on its board";
+  ASSERT_FALSE(neutral.empty());
+  Vector2 target = neutral.front();
+  for (const Vector2& p : neutral) {
+    if (std::hypot(p.x - own[0].x, p.y - own[0].y) < std::hypot(target.x - own[0].x, target.y - own[0].y))
+      target = p;
+  }
+  Click(host, own[0]);
+  Click(host, target);
+  Capture(host, "8-ordered");
+  Click(host, Centre(kTopBarActionButton));
+  ASSERT_TRUE(WaitForRequest("TURN")) << "Commit turn sent no TURN request";
+  const std::string turn = RequestsWithVerb("TURN").front();
+  EXPECT_EQ(Word(turn, 1), Word(create, 1)) << turn;
+  EXPECT_EQ(Word(turn, 4), "1") << "one order: " << turn;
+  Capture(host, "9-committed");
+
   // Closing the guest's window mid-match ends it with 0 and leaves no room.
   ASSERT_TRUE(AskWindowToClose(guest));
   EXPECT_EQ(WaitForExit(guest), 0);
@@ -211,7 +235,6 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   const std::vector<std::string> hellos = RequestsWithVerb("HELLO");
   ASSERT_EQ(hellos.size(), 2u);
   EXPECT_NE(Word(hellos[0], 1), Word(hellos[1], 1));
-  const std::string create = RequestsWithVerb("CREATE").front();
   const std::string join = RequestsWithVerb("JOIN").front();
   const std::string start = RequestsWithVerb("START").front();
   EXPECT_EQ(Word(create, 2), "random") << create;
