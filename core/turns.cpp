@@ -7,12 +7,13 @@
 #include "core/rivals.h"
 
 namespace velmora {
-namespace {
 
 bool CanPlan(const MatchState& state) {
   return state.turnBased != 0 && state.turnCountdown <= 0 && !state.gameOver &&
          !state.playerEliminated;
 }
+
+namespace {
 
 std::int64_t TurnIndex(const MatchState& state) { return state.tick / kTicksPerTurn; }
 

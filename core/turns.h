@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+// A turn may be planned and committed: a turn-based match between
+// resolutions, neither over nor lost for seat 1.
+bool CanPlan(const MatchState& state);
+
 // Ends planning: adds the rivals' orders, launches every order of the turn in
 // the rotating seat order and starts the turn's 20 ticks.
 void CommitTurn(MatchState& state);

@@ -73,8 +73,10 @@ bool AdoptMatchUpdate(MatchUpdate update, GameSession& session, const OnlineSess
   session.map.reset();
 
   const double oldShownTime = GetElapsedTicks(session.match) + session.timeOffset;
-  const bool resolvesTurn = update.previousBoard.has_value();
-  if (resolvesTurn) RecordResolvedTurn(session.replayLog, *update.previousBoard);
+  if (update.previousBoard) RecordResolvedTurn(session.replayLog, *update.previousBoard);
+  // A board before the turn that says the match is over cannot play the
+  // turn out; the server's board is shown at once instead.
+  const bool resolvesTurn = update.previousBoard && CanPlan(*update.previousBoard);
   RecordSnapshot(session.replayLog, update.board);
   RecordImpacts(session.replayLog, update.impacts);
   session.serverBoard = update.board;

@@ -129,6 +129,22 @@ TEST(MatchUpdateAdoptionTest, TurnUpdateRecordsTheResolutionAndAnimatesIt) {
   EXPECT_EQ(session.serverBoard->tick, after.tick);
 }
 
+TEST(MatchUpdateAdoptionTest, APreviousBoardThatIsOverGivesWayToTheServersBoard) {
+  GameSession session = ConstructGameSession(1, Row({1, 0, 2}), 1);
+  OnlineSession online = LiveSession(1);
+  online.live = false;
+  MatchState before = Board(1, {1, 0, 2}, 20);
+  before.gameOver = true;
+  before.winner = 2;
+  const MatchState after = Board(1, {2, 0, 2}, 40);
+  std::int64_t dt = 16;
+  AdoptMatchUpdate(MatchUpdate{after, before, {}, false, false}, session, online, 1, dt);
+  EXPECT_EQ(session.match.tick, 40);
+  EXPECT_EQ(session.match.planets[0].owner, 2);
+  EXPECT_EQ(session.match.turnCountdown, 0);
+  EXPECT_EQ(dt, 16);
+}
+
 TEST(MatchUpdateAdoptionTest, KeptOrdersAreLaunchedAgainOnTheRefreshedBoard) {
   GameSession session = ConstructGameSession(1, Row({1, 0, 2}), 1);
   OnlineSession online = LiveSession(1);
