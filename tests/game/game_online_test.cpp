@@ -8,6 +8,7 @@
 #include <iostream>
 #include <cmath>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -230,11 +231,12 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   EXPECT_EQ(WaitForExit(host), 0);
   EXPECT_TRUE(RequestsWithVerb("LEAVE").empty()) << "Escape sent a leave request";
 
-  // Each game said hello once with its own id; the host created the room
-  // and started it under one token, the guest joined under another.
-  const std::vector<std::string> hellos = RequestsWithVerb("HELLO");
-  ASSERT_EQ(hellos.size(), 2u);
-  EXPECT_NE(Word(hellos[0], 1), Word(hellos[1], 1));
+  // Each game says hello (every 20 s) under an id of its own; the host
+  // created the room and started it under one token, the guest joined
+  // under another.
+  std::set<std::string> helloIds;
+  for (const std::string& hello : RequestsWithVerb("HELLO")) helloIds.insert(Word(hello, 1));
+  EXPECT_EQ(helloIds.size(), 2u);
   const std::string join = RequestsWithVerb("JOIN").front();
   const std::string start = RequestsWithVerb("START").front();
   EXPECT_EQ(Word(create, 2), "random") << create;
