@@ -194,7 +194,10 @@ TEST_F(GameMatchTest, ACustomGameStartsAndItsMapIsSavedFromTheOptions) {
   Capture(game, "5-saved");
   Click(game, Centre(kOptionsDoneBesideMapButton));
   EXPECT_TRUE(WaitForScreen(game, "6-back-to-match", [](const Screenshot& s) {
-    return ButtonAt(s, kTopBarOptionsButton) && !OutlinedAt(s, kOptionsPanel);
+    // The panel's two accent buttons are gone (its outline could meet a
+    // planet of the random map).
+    return ButtonAt(s, kTopBarOptionsButton) && !FillIs(s, kOptionsDoneBesideMapButton, kAccent) &&
+           !FillIs(s, kOptionsSliderButton, kAccent);
   }));
   Key(game, "Escape");
   EXPECT_EQ(WaitForExit(game), 0);
