@@ -203,6 +203,32 @@ TEST_F(GameMatchTest, ACustomGameStartsAndItsMapIsSavedFromTheOptions) {
   EXPECT_EQ(WaitForExit(game), 0);
 }
 
+// A map link handed over while the match is played opens at once.
+TEST_F(GameMatchTest, AMapLinkHandedOverDuringAMatchOpensAtOnce) {
+  Game& game = StartGame({QuickWinMapCode()});
+  PlayQuickMatch(game);
+  if (HasFatalFailure()) return;
+  Game& second = StartGame({std::string(kMapLinkKind.scheme) + QuickWinMapCode()},
+                           Options("second", false, &game));
+  ASSERT_EQ(WaitForExit(second), 0) << "the second start hands its link over and ends";
+  ASSERT_TRUE(WaitForScreen(game, "3-shared-map", ShowsSharedMap, 5000))
+      << "the map link waits while the match is played";
+  // "Play map" first asks whether to replace the game in progress.
+  Click(game, Centre(kPlayMapButton));
+  ASSERT_TRUE(WaitForScreen(game, "4-replace", [](const Screenshot& s) {
+    // The question is a title far wider than "Shared map": its text reaches
+    // left of where that title begins.
+    return FillIs(s, kPlayMapButton, kAccent) && ButtonAt(s, kSharedMapBackButton) &&
+           AnyPixelIn(s, Rectangle{270, 60, 110, 26}, kText);
+  })) << "no question before the game in progress is replaced";
+  Click(game, Centre(kPlayMapButton));
+  EXPECT_TRUE(WaitForScreen(game, "5-replaced", [&](const Screenshot& s) {
+    return ShowsPlanetOf(s, home_, 1) && ShowsPlanetOf(s, rival_, 2) && !ShowsSharedMap(s);
+  })) << "Replace & play does not start the map";
+  Key(game, "Escape");
+  EXPECT_EQ(WaitForExit(game), 0);
+}
+
 // A friend link handed over while the match is played waits: the invite
 // opens once the match is over and the victory scene has gone.
 TEST_F(GameMatchTest, AFriendLinkHandedOverDuringAMatchWaitsUntilTheMatchIsOver) {
