@@ -50,23 +50,41 @@ void ReplayTurnOrders(MatchState& match, const OnlineSession& online) {
   }
 }
 
-// Landings become effects already as old as the board is past them. One whose
-// whole lifetime has passed (the window was away for a while) is not added.
+// Seconds of match time since the landing. In double: a server's ticks may
+// be anywhere in the 64-bit range.
+double MatchSecondsSince(const MatchState& match, const Impact& impact) {
+  const double ticksAgo = static_cast<double>(match.tick) - static_cast<double>(impact.arriveTick);
+  return ticksAgo * 100 / 1000;
+}
+
+// Landings become effects already as old as the board is past them.
 void AddImpactEffects(GameSession& session, const std::vector<Impact>& impacts) {
   for (const Impact& impact : impacts) {
-    // In double: a server's ticks may be anywhere in the 64-bit range.
-    const double ticksAgo =
-        static_cast<double>(session.match.tick) - static_cast<double>(impact.arriveTick);
-    ArrivalEffect effect{impact, static_cast<float>(ticksAgo * 100 / 1000)};
-    if (effect.age >= GetEffectLifetime(effect)) continue;
-    session.effects.push_back(effect);
+    const float age = static_cast<float>(MatchSecondsSince(session.match, impact));
+    session.effects.push_back(ArrivalEffect{impact, age});
   }
+}
+
+// An effect whose lifetime has passed in match time goes, however little it
+// was shown: updates adopted while the window is away would otherwise pile
+// up effects that no frame ages.
+void DropEffectsPastTheirTime(GameSession& session) {
+  std::erase_if(session.effects, [&](const ArrivalEffect& effect) {
+    return MatchSecondsSince(session.match, effect.impact) >= GetEffectLifetime(effect);
+  });
 }
 
 }  // namespace
 
 bool AdoptMatchUpdate(MatchUpdate update, GameSession& session, const OnlineSession& online,
                       int oldRound, std::int64_t& frameDtMs) {
+  // A board before the turn with another planet count than the board after
+  // it cannot be the same match: it is left out, so that the recording never
+  // holds boards of two sizes.
+  if (update.previousBoard &&
+      update.previousBoard->planets.size() != update.board.planets.size()) {
+    update.previousBoard.reset();
+  }
   const bool newRound = StartsNewRound(session, update, online, oldRound);
   if (newRound) ResetForNewRound(session);
   session.campaign = false;
@@ -103,6 +121,7 @@ bool AdoptMatchUpdate(MatchUpdate update, GameSession& session, const OnlineSess
     ApplyPendingLaunches(online, session.match);
     AddImpactEffects(session, update.impacts);
   }
+  DropEffectsPastTheirTime(session);
   session.inProgress = true;
   session.paused = false;
   session.phase = kPhasePlaying;

@@ -145,6 +145,37 @@ TEST(MatchUpdateAdoptionTest, APreviousBoardThatIsOverGivesWayToTheServersBoard)
   EXPECT_EQ(dt, 16);
 }
 
+TEST(MatchUpdateAdoptionTest, APreviousBoardOfAnotherSizeIsLeftOutOfTheRecording) {
+  GameSession session = ConstructGameSession(1, Row({1, 0, 2}), 1);
+  OnlineSession online = LiveSession(1);
+  online.live = false;
+  std::int64_t dt = 16;
+  AdoptMatchUpdate(MatchUpdate{Board(1, {1, 0, 2}, 20), std::nullopt, {}, false, false}, session,
+                   online, 1, dt);
+  MatchUpdate odd{Board(1, {1, 0, 2}, 40), Board(1, {1, 0, 0, 2}, 20), {}, false, false};
+  AdoptMatchUpdate(std::move(odd), session, online, 1, dt);
+  for (const Snapshot& snapshot : session.replayLog.snapshots) {
+    EXPECT_EQ(snapshot.stateText.find("P3"), std::string::npos) << snapshot.stateText;
+  }
+  EXPECT_EQ(session.match.planets.size(), 3u);
+  EXPECT_EQ(session.match.tick, 40);
+  EXPECT_EQ(dt, 16);
+}
+
+TEST(MatchUpdateAdoptionTest, EffectsPastTheirLifetimeInMatchTimeAreDropped) {
+  GameSession session = ConstructGameSession(0, Row({1, 0, 2}), 1);
+  OnlineSession online = LiveSession(1);
+  std::int64_t dt = 16;
+  const Impact landing{2, 2, 1, 5, 30, 40, 0, 0};
+  AdoptMatchUpdate(MatchUpdate{Board(0, {1, 0, 2}, 40), std::nullopt, {landing}, false, false},
+                   session, online, 1, dt);
+  ASSERT_EQ(session.effects.size(), 1u);
+  // No frame ran (the window was away), but the server's clock moved on 9 s.
+  AdoptMatchUpdate(MatchUpdate{Board(0, {1, 0, 2}, 130), std::nullopt, {}, true, false}, session,
+                   online, 1, dt);
+  EXPECT_TRUE(session.effects.empty());
+}
+
 TEST(MatchUpdateAdoptionTest, KeptOrdersAreLaunchedAgainOnTheRefreshedBoard) {
   GameSession session = ConstructGameSession(1, Row({1, 0, 2}), 1);
   OnlineSession online = LiveSession(1);
