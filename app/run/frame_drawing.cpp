@@ -28,7 +28,7 @@ void DrawFriendsToast(const std::string& text) {
 }
 
 bool GameInProgress(const GameSession& session) {
-  return session.inProgress && !IsMatchOverOrLost(session);
+  return session.inProgress && !IsMatchOver(session.match);
 }
 
 void DrawFriendsLayer(GameObjects& game, Vector2 hover) {

@@ -221,7 +221,7 @@ void DropLostPlanets(GameSession& session, const UiState& ui) {
     }
     session.arrivalsOpen = false;
   }
-  if ((selection.planets.empty() && !session.hoveredPlanet) || IsMatchOverOrLost(session)) {
+  if ((selection.planets.empty() && !session.hoveredPlanet) || IsMatchOver(session.match)) {
     session.arrivalsOpen = false;
   }
 }

@@ -35,13 +35,9 @@ bool IsTimedFrame(const FrameFocus& frame) {
   return frame.focused && frame.previousFocused && frame.dtMs < 1000;
 }
 
-bool IsMatchOverOrLost(const GameSession& session) {
-  return session.match.gameOver || session.match.playerEliminated;
-}
-
 bool IsActivelyPlaying(const GameSession& session, const UiState& ui) {
   return session.phase == kPhasePlaying && ui.campaign.page == 0 &&
-         (!IsMatchOverOrLost(session) || !session.effects.empty());
+         (!IsMatchOver(session.match) || !session.effects.empty());
 }
 
 bool IsBackgroundAllowed(const GameSession& session, const OnlineSession& online,
@@ -76,7 +72,7 @@ bool MayShowNewVersionNotice(const GameSession& session, const OnlineSession& on
                              const UiState& ui) {
   if (online.page != kOnlineOffline) return false;
   const bool menuWithoutMatch = session.phase == kPhaseMenu && !session.inProgress;
-  const bool matchEnded = IsMatchOverOrLost(session) && session.effects.empty() &&
+  const bool matchEnded = IsMatchOver(session.match) && session.effects.empty() &&
                           !VictoryShown(session, online, ui);
   if (!menuWithoutMatch && !matchEnded) return false;
   return !ReplayScreenOpen(ui) && !ui.myMaps.open && !ui.optionsOpen && ui.campaign.page == 0 &&
@@ -96,7 +92,7 @@ bool IsMatchRunning(const GameSession& session, const OnlineSession& online, con
   if (covered) return false;
   const MatchState& match = session.match;
   return match.turnCountdown > 0 || !session.effects.empty() ||
-         (match.turnBased == 0 && !IsMatchOverOrLost(session));
+         (match.turnBased == 0 && !IsMatchOver(session.match));
 }
 
 int ChooseIdleWaitMs(const GameSession& session, const OnlineSession& online, const UiState& ui,

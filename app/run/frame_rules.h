@@ -21,8 +21,6 @@ struct FrameFocus {
 // Replay playback, the match step and the victory timer get the frame's time.
 bool IsTimedFrame(const FrameFocus& frame);
 
-// The match is over or lost for the local player.
-bool IsMatchOverOrLost(const GameSession& session);
 // Playing, the campaign overlay closed, and the match still on or its last
 // landings still showing.
 bool IsActivelyPlaying(const GameSession& session, const UiState& ui);

@@ -18,7 +18,7 @@ bool StepperGone(const UiState& ui, const GameSetup& setup, const GameSession& s
   }
   if (online.page == kOnlineRoomSetup) return false;
   if (online.page != kOnlineOffline) return true;
-  const bool overOrLost = IsMatchOverOrLost(session);
+  const bool overOrLost = IsMatchOver(session.match);
   if (session.phase == kPhasePlaying && (!overOrLost || !session.effects.empty())) return true;
   if (session.phase == kPhaseMenu) return true;
   if (ui.campaign.page != 0) return true;

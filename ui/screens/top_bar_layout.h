@@ -10,6 +10,7 @@
 
 #include "online/online_session.h"
 #include "session/game_session.h"
+#include "ui/state/ui_state.h"
 
 namespace velmora {
 
@@ -28,8 +29,6 @@ inline constexpr Rectangle kYayButton{389, 433, 182, 50};
 inline constexpr Rectangle kReplayButtonCentre{387, 315, 186, 44};
 inline constexpr Rectangle kReplayButtonWithMap{387, 286, 186, 44};
 inline constexpr Rectangle kReplayButtonBelowPanel{387, 487, 186, 44};
-
-inline bool IsMatchOver(const MatchState& match) { return match.gameOver || match.playerEliminated; }
 
 // "Turn  n" or "Real time  mm:ss" / "Paused  mm:ss".
 std::string FormatMatchClock(const MatchState& match, bool paused);

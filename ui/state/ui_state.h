@@ -106,6 +106,8 @@ GameSetup& GetSetupInUse(UiState& ui, const GameSession& session, const OnlineSe
 const GameSetup& GetSetupInUse(const UiState& ui, const GameSession& session,
                                const OnlineSession& online);
 
+// Over: the match has ended or the local player is out of it.
+inline bool IsMatchOver(const MatchState& match) { return match.gameOver || match.playerEliminated; }
 bool IsMatchLive(const GameSession& session, const OnlineSession& online);
 bool IsMatchInactive(const GameSession& session);
 bool IsCampaignResultShown(const GameSession& session);
