@@ -19,7 +19,7 @@ namespace velmora::train {
 
 struct TrainingOptions {
   std::uint32_t seed = 20261221;
-  int generations = 1500;
+  int generations = 260;
   int pairs = 24;           // antithetic pairs per generation
   int maps = 12;            // small maps per generation, played in both seats against Hard
   int mediumMaps = 3;       // of those, also played in both seats against Medium
