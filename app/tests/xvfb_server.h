@@ -88,6 +88,34 @@ inline std::string RunInChildProcess(const std::function<std::string()>& body) {
   return report;
 }
 
+// Starts Xvfb with one screen of `geometry` on a display number it picks
+// itself; the number, or empty when the server did not come up.
+inline std::string StartXvfb(const char* geometry, pid_t& pid) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::string();
+  pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", geometry, "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  pollfd wait{fds[0], POLLIN, 0};
+  while (poll(&wait, 1, 10000) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number.push_back(c);
+  }
+  close(fds[0]);
+  return number;
+}
+
 class XvfbTest : public ::testing::Test {
  protected:
   // Width x height x depth of the server's one screen.
@@ -100,28 +128,7 @@ class XvfbTest : public ::testing::Test {
         GTEST_SKIP() << tool << " is not installed (scripts/setup installs it)";
       }
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", ScreenGeometry(),
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd wait{fds[0], POLLIN, 0};
-    while (poll(&wait, 1, 10000) > 0) {
-      char c = 0;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    close(fds[0]);
+    const std::string number = StartXvfb(ScreenGeometry(), pid_);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     const char* saved = std::getenv("DISPLAY");
     if (saved) savedDisplay_ = saved;
