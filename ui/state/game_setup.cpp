@@ -109,16 +109,16 @@ void SetSetupMap(GameSetup& setup, std::optional<MapDefinition> map) {
 }
 
 std::string BuildRoomSpec(const GameSetup& setup) {
-  std::string spec;
+  std::string room;
   if (setup.map) {
-    spec = "map " + WriteMapCode(*setup.map);
+    room = "map " + WriteMapCode(*setup.map);
   } else {
-    spec = "random " + std::to_string(setup.planets) + " " + std::to_string(setup.crowns) + " " +
+    room = "random " + std::to_string(setup.planets) + " " + std::to_string(setup.crowns) + " " +
            std::to_string(setup.density);
   }
-  spec += " " + std::to_string(setup.aiPlayers) + " " + std::to_string(setup.aiDifficulty);
-  if (!setup.map && setup.mode == 0) spec += " live";
-  return spec;
+  room += " " + std::to_string(setup.aiPlayers) + " " + std::to_string(setup.aiDifficulty);
+  if (!setup.map && setup.mode == 0) room += " live";
+  return room;
 }
 
 int GetHighestPlayableLevel(const CampaignUi& campaign) {
