@@ -265,7 +265,7 @@ void ReadMouseOncePerFrame(GameObjects& game, Vector2 hover) {
   }
 }
 
-void TakeNewVersionNotice(GameObjects& game, bool focused) {
+void OfferNewVersion(GameObjects& game, bool focused) {
   if (!game.ui.newVersion.empty() || !focused) return;
   game.ui.newVersion = TakeNewVersionNotice(
       game.hello, MayShowNewVersionNotice(game.session, game.online, game.ui));
@@ -321,7 +321,7 @@ void RunFrame(GameObjects& game) {
   if (!state.hookInstalled) ReadMouseOncePerFrame(game, hover);
   StepHoldToRepeat(game.ui, game.session, game.online, frame.focused, frame.dtMs,
                    SteadyNowNs());
-  TakeNewVersionNotice(game, frame.focused);
+  OfferNewVersion(game, frame.focused);
 
   const std::int64_t drawNs = SteadyNowNs();
   DrawFrame(game, hover);
