@@ -75,6 +75,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
       t.crownMaps = static_cast<int>(number);
     } else if (flag == "--seat-maps" && ParseNumber(value, 0, 10000, number)) {
       t.seatMaps = static_cast<int>(number);
+    } else if (flag == "--small-turn-maps" && ParseNumber(value, 0, 10000, number)) {
+      t.smallTurnMaps = static_cast<int>(number);
     } else if (flag == "--real-time" && ParseNumber(value, 0, 1, number)) {
       t.realTime = number != 0;
     } else if (flag == "--start") {
@@ -96,14 +98,19 @@ std::optional<Arguments> Parse(int argc, char** argv) {
 }
 
 std::string TrainingNote(const TrainingOptions& t) {
-  char text[800];
+  char turnsOnly[120] = "";
+  if (t.smallTurnMaps > 0) {
+    std::snprintf(turnsOnly, sizeof turnsOnly, "\nand %d further small maps against Hard, always in turns",
+                  t.smallTurnMaps);
+  }
+  char text[900];
   std::snprintf(text, sizeof text,
                 "Training run: seed %u, %d generations of %d antithetic pairs; a generation\n"
                 "plays %d small maps against Hard (%d also against Medium), %d large and %d\n"
-                "crowned one-rival maps and %d maps of several rivals%s; sigma %g,\n"
+                "crowned one-rival maps and %d maps of several rivals%s%s; sigma %g,\n"
                 "learning rate %g falling to %g of it, %d validation maps.%s%s",
                 t.seed, t.generations, t.pairs, t.maps, t.mediumMaps, t.largeMaps, t.crownMaps,
-                t.seatMaps, t.realTime ? ", every second map in real time" : "", t.sigma,
+                t.seatMaps, t.realTime ? ", every second map in real time" : "", turnsOnly, t.sigma,
                 t.learningRate, t.finalRate, t.validationMaps, t.start.empty() ? "" : "\nStarted from ",
                 t.start.c_str());
   return text;
@@ -157,16 +164,17 @@ int main(int argc, char** argv) {
     const TrainingOptions d;
     std::fprintf(stderr,
                  "defaults: --seed %u --generations %d --pairs %d --train-maps %d --medium-maps %d\n"
-                 "  --large-maps %d --crown-maps %d --seat-maps %d --real-time %d --validation-maps %d\n"
-                 "  --validate-every %d --sigma %g --learning-rate %g --final-rate %g --share-weight %g\n",
+                 "  --large-maps %d --crown-maps %d --seat-maps %d --small-turn-maps %d --real-time %d\n"
+                 "  --validation-maps %d --validate-every %d --sigma %g --learning-rate %g\n"
+                 "  --final-rate %g --share-weight %g\n",
                  d.seed, d.generations, d.pairs, d.maps, d.mediumMaps, d.largeMaps, d.crownMaps, d.seatMaps,
-                 d.realTime ? 1 : 0, d.validationMaps, d.validateEvery, d.sigma, d.learningRate, d.finalRate,
-                 d.shareWeight);
+                 d.smallTurnMaps, d.realTime ? 1 : 0, d.validationMaps, d.validateEvery, d.sigma,
+                 d.learningRate, d.finalRate, d.shareWeight);
     std::cerr << "usage: velmora-train-rival train [--out FILE] [--generations N] [--pairs N]\n"
                  "         [--train-maps N] [--medium-maps N] [--large-maps N] [--crown-maps N]\n"
-                 "         [--seat-maps N] [--real-time 0|1] [--start FILE] [--validation-maps N]\n"
-                 "         [--sigma X] [--validate-every N] [--share-weight X] [--learning-rate X]\n"
-                 "         [--final-rate X] [--seed N] [--threads N]\n"
+                 "         [--seat-maps N] [--small-turn-maps N] [--real-time 0|1] [--start FILE]\n"
+                 "         [--validation-maps N] [--sigma X] [--validate-every N] [--share-weight X]\n"
+                 "         [--learning-rate X] [--final-rate X] [--seed N] [--threads N]\n"
                  "       velmora-train-rival evaluate [--weights FILE] [--maps N] [--threads N]\n";
     return 2;
   }

@@ -24,8 +24,10 @@ constexpr float kFrozenValues[] = {0.028230485f, 0.081614047f, 0.096311256f, -0.
                                    -1.5145124f,  2.0497034f,  0.21437342f, 0.040493838f,
                                    -0.038495794f, -0.4589087f, 0.22433376f, 2.1436582f,
                                    0.1059975f};
-// Validation maps sit far past any generation's training maps.
+// Validation maps sit far past any generation's training maps, and the
+// small maps played only in turns apart from the other small maps.
 constexpr std::uint32_t kValidationBase = 0x40000000u;
+constexpr std::uint32_t kSmallTurnBase = 0x20000000u;
 
 // A standard normal value from two raw outputs (Box-Muller), so that no
 // library distribution decides the numbers.
@@ -91,6 +93,7 @@ double PlayFitnessGame(const PolicyNetwork& net, const GameSpec& game, double sh
 }
 
 PlayMode MapMode(const TrainingOptions& options, std::uint32_t map) {
+  if (map >= kSmallTurnBase) return PlayMode::kTurns;
   return options.realTime && map % 2 == 1 ? PlayMode::kRealTime : PlayMode::kTurns;
 }
 
@@ -128,6 +131,9 @@ std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int genera
                  options.crownMaps, 0, false);
   AddFamilyGames(games, options, MapFamily::kSeats, g * static_cast<std::uint32_t>(options.seatMaps),
                  options.seatMaps, 0, false);
+  AddFamilyGames(games, options, MapFamily::kSmall,
+                 kSmallTurnBase + g * static_cast<std::uint32_t>(options.smallTurnMaps), options.smallTurnMaps, 0,
+                 false);
   return games;
 }
 
@@ -139,6 +145,7 @@ std::vector<GameSpec> ValidationGames(const TrainingOptions& options) {
   if (options.largeMaps > 0) AddFamilyGames(games, options, MapFamily::kLarge, 0, larger, 0, true);
   if (options.crownMaps > 0) AddFamilyGames(games, options, MapFamily::kCrowns, 0, larger, 0, true);
   if (options.seatMaps > 0) AddFamilyGames(games, options, MapFamily::kSeats, 0, larger, 0, true);
+  if (options.smallTurnMaps > 0) AddFamilyGames(games, options, MapFamily::kSmall, kSmallTurnBase, larger, 0, true);
   return games;
 }
 
@@ -154,17 +161,20 @@ double Validate(const WeightTable& table, const std::vector<GameSpec>& games, un
     families->clear();
     const char* names[] = {"small", "large", "crowns", "seats"};
     for (int family = 0; family < 4; ++family) {
-      double sum = 0.0;
-      int count = 0;
-      for (std::size_t i = 0; i < games.size(); ++i) {
-        if (static_cast<int>(games[i].family) != family) continue;
-        sum += points[i];
-        ++count;
+      for (PlayMode mode : {PlayMode::kTurns, PlayMode::kRealTime}) {
+        double sum = 0.0;
+        int count = 0;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+          if (static_cast<int>(games[i].family) != family || games[i].mode != mode) continue;
+          sum += points[i];
+          ++count;
+        }
+        if (count == 0) continue;
+        char part[48];
+        std::snprintf(part, sizeof part, " %s %s %.3f", names[family],
+                      mode == PlayMode::kTurns ? "turns" : "rt", sum / count);
+        *families += part;
       }
-      if (count == 0) continue;
-      char part[40];
-      std::snprintf(part, sizeof part, " %s %.3f", names[family], sum / count);
-      *families += part;
     }
   }
   return std::accumulate(points.begin(), points.end(), 0.0) / static_cast<double>(games.size());

@@ -27,6 +27,8 @@ struct TrainingOptions {
   int crownMaps = 2;        // one-rival crowned maps, both seats against Hard
   int seatMaps = 4;         // maps of 3 to 6 seats: Very Hard in one seat among Hard, and
                             // Hard in seat 1 among Very Hard rivals
+  int smallTurnMaps = 0;    // further small maps, both seats against Hard, always in turns
+                            // (the mode the setup screens offer Very Hard in)
   bool realTime = true;     // every second map of each family is played in real time
   int validationMaps = 64;  // training-pool maps kept apart for choosing the best table,
                             // and half as many (at least one) of each larger family

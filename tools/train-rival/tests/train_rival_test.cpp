@@ -199,6 +199,7 @@ TEST(TrainerTest, ResultDoesNotDependOnTheThreadCountAndKeepsTheLeadingValues) {
   options.mediumMaps = 1;
   options.largeMaps = 1;
   options.seatMaps = 1;
+  options.smallTurnMaps = 1;
   options.realTime = true;
   options.validationMaps = 2;
   options.validateEvery = 1;
