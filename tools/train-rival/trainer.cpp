@@ -93,7 +93,6 @@ double PlayFitnessGame(const PolicyNetwork& net, const GameSpec& game, double sh
 }
 
 PlayMode MapMode(const TrainingOptions& options, std::uint32_t map) {
-  if (map >= kSmallTurnBase) return PlayMode::kTurns;
   return options.realTime && map % 2 == 1 ? PlayMode::kRealTime : PlayMode::kTurns;
 }
 
@@ -120,6 +119,14 @@ void AddFamilyGames(std::vector<GameSpec>& games, const TrainingOptions& options
   }
 }
 
+// Small maps from their own seed range, every one of them played in turns.
+void AddSmallTurnGames(std::vector<GameSpec>& games, const TrainingOptions& options, std::uint32_t first,
+                       int count, bool validation) {
+  const std::size_t begin = games.size();
+  AddFamilyGames(games, options, MapFamily::kSmall, kSmallTurnBase + first, count, 0, validation);
+  for (std::size_t i = begin; i < games.size(); ++i) games[i].mode = PlayMode::kTurns;
+}
+
 std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int generation) {
   std::vector<GameSpec> games;
   const auto g = static_cast<std::uint32_t>(generation);
@@ -131,9 +138,8 @@ std::vector<GameSpec> GenerationGames(const TrainingOptions& options, int genera
                  options.crownMaps, 0, false);
   AddFamilyGames(games, options, MapFamily::kSeats, g * static_cast<std::uint32_t>(options.seatMaps),
                  options.seatMaps, 0, false);
-  AddFamilyGames(games, options, MapFamily::kSmall,
-                 kSmallTurnBase + g * static_cast<std::uint32_t>(options.smallTurnMaps), options.smallTurnMaps, 0,
-                 false);
+  AddSmallTurnGames(games, options, g * static_cast<std::uint32_t>(options.smallTurnMaps), options.smallTurnMaps,
+                    false);
   return games;
 }
 
@@ -145,7 +151,7 @@ std::vector<GameSpec> ValidationGames(const TrainingOptions& options) {
   if (options.largeMaps > 0) AddFamilyGames(games, options, MapFamily::kLarge, 0, larger, 0, true);
   if (options.crownMaps > 0) AddFamilyGames(games, options, MapFamily::kCrowns, 0, larger, 0, true);
   if (options.seatMaps > 0) AddFamilyGames(games, options, MapFamily::kSeats, 0, larger, 0, true);
-  if (options.smallTurnMaps > 0) AddFamilyGames(games, options, MapFamily::kSmall, kSmallTurnBase, larger, 0, true);
+  if (options.smallTurnMaps > 0) AddSmallTurnGames(games, options, 0, larger, true);
   return games;
 }
 
