@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 #include "online/online_session.h"
 #include "session/game_session.h"
 #include "ui/input/board_taps.h"

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "app/instance_channel.h"
-#include "app/link_handover.h"
+#include "shell/instance_channel.h"
+#include "shell/link_handover.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "app/instance_channel.h"
-#include "app/launch_argument.h"
-#include "app/link_handover.h"
-#include "app/link_request.h"
+#include "shell/instance_channel.h"
+#include "shell/launch_argument.h"
+#include "shell/link_handover.h"
+#include "shell/link_request.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

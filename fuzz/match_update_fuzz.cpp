@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run/frame_loop.h"
-#include "app/run/match_update_adoption.h"
+#include "game/frame_loop.h"
+#include "game/match_update_adoption.h"
 #include "core/arrival_forecast.h"
 #include "core/board_text.h"
 #include "core/match_rules.h"

@@ -18,8 +18,8 @@ velmora_fuzz_target(mapcheck DEPS velmora_fuzz_mapcheck)
 velmora_fuzz_target(friend_link DEPS velmora_links)
 # Application shell (no window code): launch arguments and hand-over texts,
 # and the receiver's socket messages.
-velmora_fuzz_target(link_request DEPS velmora_app)
-velmora_fuzz_target(handover DEPS velmora_app)
+velmora_fuzz_target(link_request DEPS velmora_shell)
+velmora_fuzz_target(handover DEPS velmora_shell)
 
 # Storage: pilot key, pending scores, saved maps, replay files.
 velmora_fuzz_target(pilot_key DEPS velmora_storage)
@@ -35,4 +35,4 @@ velmora_fuzz_target(hello_reply DEPS velmora_online)
 velmora_fuzz_target(board_reply DEPS velmora_online)
 velmora_fuzz_target(friends_reply DEPS velmora_online)
 # The running game: server replies adopted onto a shown match, then one frame's layout.
-velmora_fuzz_target(match_update DEPS velmora_run)
+velmora_fuzz_target(match_update DEPS velmora_game)

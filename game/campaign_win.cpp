@@ -1,4 +1,4 @@
-#include "app/run/campaign_win.h"
+#include "game/campaign_win.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <raylib.h>
 
-#include "app/run/game_objects.h"
+#include "game/game_objects.h"
 
 namespace velmora {
 

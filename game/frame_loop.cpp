@@ -1,17 +1,17 @@
-#include "app/run/frame_loop.h"
+#include "game/frame_loop.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "app/link_handover.h"
-#include "app/pointer_events.h"
-#include "app/run/campaign_win.h"
-#include "app/run/frame_drawing.h"
-#include "app/run/frame_probe.h"
-#include "app/run/frame_rules.h"
-#include "app/run/hold_to_repeat.h"
-#include "app/run/match_update_adoption.h"
-#include "app/run/text_entry.h"
+#include "shell/link_handover.h"
+#include "shell/pointer_events.h"
+#include "game/campaign_win.h"
+#include "game/frame_drawing.h"
+#include "game/frame_probe.h"
+#include "game/frame_rules.h"
+#include "game/hold_to_repeat.h"
+#include "game/match_update_adoption.h"
+#include "game/text_entry.h"
 #include "core/arrival_forecast.h"
 #include "core/orders.h"
 #include "maps/map_edits.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run/game_objects.h"
+#include "game/game_objects.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/run/frame_probe.h"
+#include "game/frame_probe.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/link_request.h"
+#include "shell/link_request.h"
 #include "online/hello_client.h"
 #include "online/online_session.h"
 #include "session/game_session.h"

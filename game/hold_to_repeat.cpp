@@ -1,6 +1,6 @@
-#include "app/run/hold_to_repeat.h"
+#include "game/hold_to_repeat.h"
 
-#include "app/run/frame_rules.h"
+#include "game/frame_rules.h"
 #include "ui/state/game_setup.h"
 
 namespace velmora {

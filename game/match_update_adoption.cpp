@@ -1,4 +1,4 @@
-#include "app/run/match_update_adoption.h"
+#include "game/match_update_adoption.h"
 
 #include <algorithm>
 #include <utility>

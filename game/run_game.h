@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/link_request.h"
+#include "shell/link_request.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/broken_pipe.h"
+#include "shell/broken_pipe.h"
 
 #include <csignal>
 

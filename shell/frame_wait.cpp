@@ -1,4 +1,4 @@
-#include "app/frame_wait.h"
+#include "shell/frame_wait.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/launch_argument.h"
+#include "shell/launch_argument.h"
 
 #include <cstring>
 

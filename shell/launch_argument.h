@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/link_request.h"
+#include "shell/link_request.h"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "app/link_handover.h"
+#include "shell/link_handover.h"
 
 #include <cstdlib>
 #include <deque>
 
-#include "app/broken_pipe.h"
-#include "app/instance_channel.h"
-#include "app/link_receiver_state.h"
+#include "shell/broken_pipe.h"
+#include "shell/instance_channel.h"
+#include "shell/link_receiver_state.h"
 
 namespace velmora {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/link_request.h"
+#include "shell/link_request.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ bool ForwardToRunningInstance(const LinkRequest& request);
 
 // Starts the receiver for the game window. A received link that parses is
 // queued and then onLinkQueued runs (the game passes RestoreAndRaiseWindow of
-// app/window/window_raise.h, so the window restores itself if minimised and
+// window/window_raise.h, so the window restores itself if minimised and
 // comes to the front; nullptr does nothing more). False when the socket
 // cannot be made or another instance already receives.
 bool InstallLinkReceiver(void (*onLinkQueued)());

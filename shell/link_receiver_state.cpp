@@ -1,4 +1,4 @@
-#include "app/link_receiver_state.h"
+#include "shell/link_receiver_state.h"
 
 namespace velmora {
 

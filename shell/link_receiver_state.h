@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/instance_channel.h"
+#include "shell/instance_channel.h"
 
 namespace velmora {
 

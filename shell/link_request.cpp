@@ -1,4 +1,4 @@
-#include "app/link_request.h"
+#include "shell/link_request.h"
 
 #include "links/friend_link.h"
 #include "maps/map_codes.h"

@@ -1,4 +1,4 @@
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 
 #include <deque>
 

@@ -1,8 +1,8 @@
-#include "app/pointer_tracker.h"
+#include "shell/pointer_tracker.h"
 
 #include <cmath>
 
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window/clipboard.h"
+#include "window/clipboard.h"
 
 #include <raylib.h>
 

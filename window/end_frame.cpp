@@ -1,14 +1,14 @@
-#include "app/window/end_frame.h"
+#include "window/end_frame.h"
 
 #include <raylib.h>
 
 #include <chrono>
 #include <thread>
 
-#include "app/frame_wait.h"
-#include "app/link_receiver_state.h"
-#include "app/window/touch_input.h"
-#include "app/window/window_wait.h"
+#include "shell/frame_wait.h"
+#include "shell/link_receiver_state.h"
+#include "window/touch_input.h"
+#include "window/window_wait.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window/game_window.h"
+#include "window/game_window.h"
 
 #include <raylib.h>
 

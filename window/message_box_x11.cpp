@@ -1,6 +1,6 @@
 // Xlib message window. Includes X11 headers, so it stays apart from every file
 // that includes raylib.h.
-#include "app/window/message_box.h"
+#include "window/message_box.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,14 +1,14 @@
 // GLFW side of the pointer hook. Kept apart from the files that include
 // raylib.h; GLFW's own header is enough here.
-#include "app/window/pointer_hook.h"
+#include "window/pointer_hook.h"
 
 #include <GLFW/glfw3.h>
 
 #include <cmath>
 
-#include "app/pointer_events.h"
-#include "app/pointer_tracker.h"
-#include "app/window/touch_input.h"
+#include "shell/pointer_events.h"
+#include "shell/pointer_tracker.h"
+#include "window/touch_input.h"
 
 namespace velmora {
 namespace {

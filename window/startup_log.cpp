@@ -1,4 +1,4 @@
-#include "app/window/startup_log.h"
+#include "window/startup_log.h"
 
 #include <fcntl.h>
 #include <raylib.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "app/broken_pipe.h"
-#include "app/window/message_box.h"
+#include "shell/broken_pipe.h"
+#include "window/message_box.h"
 #include "storage/data_folder.h"
 
 namespace velmora {

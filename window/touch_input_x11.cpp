@@ -1,5 +1,5 @@
 // XInput 2 side of touch input; includes Xlib, so no raylib.h here.
-#include "app/window/touch_input.h"
+#include "window/touch_input.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "app/pointer_tracker.h"
+#include "shell/pointer_tracker.h"
 
 namespace velmora {
 namespace {

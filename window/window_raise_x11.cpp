@@ -1,6 +1,6 @@
 // X11 side of raising the window; includes Xlib through GLFW's native header,
 // so no raylib.h here.
-#include "app/window/window_raise.h"
+#include "window/window_raise.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11

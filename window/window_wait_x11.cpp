@@ -1,6 +1,6 @@
 // X11 side of the bounded wait. Includes Xlib through GLFW's native header, so
 // it must stay apart from every file that includes raylib.h.
-#include "app/window/window_wait.h"
+#include "window/window_wait.h"
 
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/link_receiver_state.h"
-#include "app/window/touch_input.h"
+#include "shell/link_receiver_state.h"
+#include "window/touch_input.h"
 
 namespace velmora {
 namespace {

@@ -4,10 +4,10 @@
 #include <exception>
 #include <optional>
 
-#include "app/launch_argument.h"
-#include "app/link_handover.h"
-#include "app/run/run_game.h"
-#include "app/window/startup_log.h"
+#include "shell/launch_argument.h"
+#include "shell/link_handover.h"
+#include "game/run_game.h"
+#include "window/startup_log.h"
 #include "online/hello_client.h"
 #include "storage/stale_temporaries.h"
 

@@ -1,4 +1,4 @@
-#include "app/run/hold_to_repeat.h"
+#include "game/hold_to_repeat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/run/text_entry.h"
+#include "game/text_entry.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run/frame_probe.h"
-#include "app/run/game_objects.h"
-#include "app/run/run_game.h"
-#include "app/window/startup_log.h"
+#include "game/frame_probe.h"
+#include "game/game_objects.h"
+#include "game/run_game.h"
+#include "window/startup_log.h"
 #include "core/match_rules.h"
 #include "maps/map_edits.h"
 #include "maps/map_generator.h"

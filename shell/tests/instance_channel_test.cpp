@@ -1,4 +1,4 @@
-#include "app/instance_channel.h"
+#include "shell/instance_channel.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

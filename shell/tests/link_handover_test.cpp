@@ -1,4 +1,4 @@
-#include "app/link_handover.h"
+#include "shell/link_handover.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/launch_argument.h"
-#include "app/link_receiver_state.h"
+#include "shell/launch_argument.h"
+#include "shell/link_receiver_state.h"
 #include "maps/map_codes.h"
 #include "maps/map_generator.h"
 #include "maps/map_links.h"

@@ -1,12 +1,12 @@
-#include "app/pointer_tracker.h"
+#include "shell/pointer_tracker.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "app/frame_wait.h"
-#include "app/pointer_events.h"
+#include "shell/frame_wait.h"
+#include "shell/pointer_events.h"
 
 namespace velmora {
 namespace {

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/tests/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "tests/game/window_close.h"
 
 namespace velmora::testing {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/window/clipboard.h"
+#include "window/clipboard.h"
 #include "ui/friends/friends_layout.h"
 #include "ui/friends/friends_pass.h"
 #include "ui/widgets/palette.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/link_request.h"
+#include "shell/link_request.h"
 #include "maps/map_definition.h"
 #include "online/friends_client.h"
 #include "ui/widgets/widgets.h"

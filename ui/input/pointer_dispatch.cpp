@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 #include "core/arrival_forecast.h"
 #include "core/orders.h"
 #include "online/leaderboard_client.h"

@@ -1,6 +1,6 @@
 // The window's own clipboard under a real X server: what raylib gives back
 // when there is no text, a copy read back, and the read limit.
-#include "app/window/clipboard.h"
+#include "window/clipboard.h"
 
 #include <gtest/gtest.h>
 #include <raylib.h>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/tests/xvfb_server.h"
-#include "app/window/game_window.h"
+#include "tests/support/xvfb_server.h"
+#include "window/game_window.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/window/startup_log.h"
+#include "window/startup_log.h"
 
 #include <gtest/gtest.h>
 #include <raylib.h>

@@ -10,15 +10,15 @@
 #include <sstream>
 #include <string>
 
-#include "app/frame_wait.h"
-#include "app/link_handover.h"
-#include "app/pointer_events.h"
-#include "app/tests/xvfb_server.h"
-#include "app/window/end_frame.h"
-#include "app/window/game_window.h"
-#include "app/window/pointer_hook.h"
-#include "app/window/startup_log.h"
-#include "app/window/window_raise.h"
+#include "shell/frame_wait.h"
+#include "shell/link_handover.h"
+#include "shell/pointer_events.h"
+#include "tests/support/xvfb_server.h"
+#include "window/end_frame.h"
+#include "window/game_window.h"
+#include "window/pointer_hook.h"
+#include "window/startup_log.h"
+#include "window/window_raise.h"
 
 namespace velmora {
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/frame_wait.h"
-#include "app/window/end_frame.h"
-#include "app/window/game_window.h"
+#include "shell/frame_wait.h"
+#include "window/end_frame.h"
+#include "window/game_window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/end_frame.h"
+#include "window/end_frame.h"
 #include "maps/map_links.h"
 #include "online/friend_links.h"
 #include "ui/friends/tests/friends_test_support.h"

@@ -15,7 +15,7 @@
 #include "maps/map_generator.h"
 #include "storage/marker_files.h"
 #include "storage/saved_maps.h"
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 #include "ui/input/board_taps.h"
 #include "ui/input/game_start.h"
 #include "ui/input/pointer_dispatch.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 #include "online/request_loop.h"
 #include "online/server_endpoint.h"
 #include "online/tests/test_server_process.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pointer_events.h"
+#include "shell/pointer_events.h"
 #include "core/match_rules.h"
 #include "ui/board/fleet_control.h"
 #include "ui/board/hud_layout.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/screens/corner_buttons.h"
 #include "ui/screens/corner_buttons_layout.h"
 #include "ui/screens/main_menu.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "maps/map_generator.h"
 #include "storage/marker_files.h"
 #include "tests/support/saved_environment.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "maps/map_generator.h"
 #include "maps/map_edits.h"
 #include "ui/screens/draw_router.h"

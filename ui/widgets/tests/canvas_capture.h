@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/tests/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "ui/widgets/palette.h"
 
 namespace velmora::testing {
