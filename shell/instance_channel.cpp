@@ -202,6 +202,38 @@ int ReadConnection(LinkReceiver& receiver, HandoverConnection& connection) {
   return 0;
 }
 
+bool IsDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "host:N.S" names screen S of display N; the game's window covers one
+// display, so ":1.0" and ":1" must find the same instance. Anything else is
+// kept as it is.
+std::string_view WithoutScreenNumber(std::string_view display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos) return display;
+  const std::size_t dot = display.find('.', colon);
+  if (dot == std::string_view::npos || !IsDigits(display.substr(colon + 1, dot - colon - 1)) ||
+      !IsDigits(display.substr(dot + 1))) {
+    return display;
+  }
+  return display.substr(0, dot);
+}
+
+void AppendSocketNameByte(std::string& name, char c) {
+  const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == ':' || c == '-' || c == '_';
+  if (plain) {
+    name.push_back(c);
+    return;
+  }
+  constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  name.push_back('%');
+  name.push_back(kHex[byte >> 4]);
+  name.push_back(kHex[byte & 0xF]);
+}
+
 }  // namespace
 
 std::int64_t HandoverClockMs() {
@@ -229,10 +261,23 @@ std::filesystem::path GetInstanceSocketFolder() {
   return EnsurePrivateFolder(folder) ? folder : std::filesystem::path();
 }
 
+std::string GetDisplaySocketKey(const char* display) {
+  if (display == nullptr) return {};
+  // A value as long as a whole socket address can never be part of one.
+  const std::size_t length = strnlen(display, sizeof(sockaddr_un::sun_path));
+  if (length == sizeof(sockaddr_un::sun_path)) return {};
+  const std::string_view name(display, length);
+  std::string key;
+  for (char c : WithoutScreenNumber(name)) AppendSocketNameByte(key, c);
+  return key;
+}
+
 std::filesystem::path GetInstanceSocketPath(const std::string& propertyName) {
+  const std::string display = GetDisplaySocketKey(std::getenv("DISPLAY"));
+  if (display.empty()) return {};
   std::filesystem::path folder = GetInstanceSocketFolder();
   if (folder.empty()) return {};
-  std::filesystem::path path = folder / (propertyName + ".sock");
+  std::filesystem::path path = folder / (propertyName + "@" + display + ".sock");
   sockaddr_un address {};
   return FillAddress(path, address) ? path : std::filesystem::path();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The channel between two instances of the game: a Unix-domain socket in a
-// folder private to the user, named after the instance name, on which the
-// running instance receives links and answers whether it took them.
+// folder private to the user, named after the instance name and the X
+// display, on which the running instance receives links and answers whether
+// it took them.
 //
 // Message: the four bytes "VMM1", the text's length as four bytes (most
 // significant first), then the text without a terminator. Answer: one byte,
@@ -33,8 +34,21 @@ std::string GetInstancePropertyName();
 // this user (another owner, wider access, a symbolic link).
 std::filesystem::path GetInstanceSocketFolder();
 
-// The socket of the running instance with this property name; empty when the
-// folder is unusable or the path too long for a socket address.
+// The display part of a socket name, from a DISPLAY value. An instance
+// receives for the windows of one X display, and the runtime or temporary
+// folder is shared by every display of the user, so the socket name carries
+// the display. The screen is dropped ("host:1.0" and "host:1" are one
+// display); letters, digits, ':', '-' and '_' stay, every other byte becomes
+// "%XX" (upper-case hex), so no value can name another folder and distinct
+// displays never share a name. Empty for an unset or empty DISPLAY, and for
+// one as long as a whole socket address.
+std::string GetDisplaySocketKey(const char* display);
+
+// The socket of the running instance with this property name on the display
+// that DISPLAY names: "<property name>@<display key>.sock" in the socket
+// folder. Empty without a display, when the folder is unusable or when the
+// path is too long for a socket address (it is never cut short, which could
+// make two displays meet).
 std::filesystem::path GetInstanceSocketPath(const std::string& propertyName);
 
 // Sends text to the receiver at socketPath and waits for its answer for at

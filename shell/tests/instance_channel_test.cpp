@@ -31,6 +31,7 @@ class InstanceChannelTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     runtime_ = pattern;
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    setenv("DISPLAY", ":7", 1);
     unsetenv("VELMORA_LOCAL_WORKSHOP");
     unsetenv("VELMORA_WORKSHOP_PILOT");
     receiver_.onText = [this](std::string_view text) {
@@ -105,7 +106,7 @@ class InstanceChannelTest : public ::testing::Test {
 
  private:
   testing::SavedEnvironment environment_{
-      {"XDG_RUNTIME_DIR", "VELMORA_LOCAL_WORKSHOP", "VELMORA_WORKSHOP_PILOT"}};
+      {"XDG_RUNTIME_DIR", "TMPDIR", "DISPLAY", "VELMORA_LOCAL_WORKSHOP", "VELMORA_WORKSHOP_PILOT"}};
 };
 
 TEST_F(InstanceChannelTest, PropertyNameFollowsWorkshopMode) {
@@ -136,7 +137,7 @@ TEST_F(InstanceChannelTest, SocketFolderMustBePrivate) {
   struct stat info{};
   ASSERT_EQ(lstat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_EQ(SocketPath(), folder / "Velmora.MapReceiver.1.sock");
+  EXPECT_EQ(SocketPath(), folder / "Velmora.MapReceiver.1@:7.sock");
 
   chmod(folder.c_str(), 0755);
   EXPECT_TRUE(GetInstanceSocketFolder().empty());
@@ -158,6 +159,83 @@ TEST_F(InstanceChannelTest, SocketFolderMustBePrivate) {
   std::filesystem::remove(folder);
   std::filesystem::create_directory_symlink("/tmp", folder);
   EXPECT_TRUE(GetInstanceSocketFolder().empty());
+}
+
+TEST_F(InstanceChannelTest, DisplayKeyDropsTheScreenAndEscapesAllButPlainBytes) {
+  struct Case {
+    const char* display;
+    std::string key;
+  };
+  const Case cases[] = {
+      {":0", ":0"},
+      {":1", ":1"},
+      {":1.0", ":1"},
+      {":1.2", ":1"},
+      {"localhost:10.0", "localhost:10"},
+      {"unix:0", "unix:0"},
+      {"host.example.org:0.1", "host%2Eexample%2Eorg:0"},
+      {"[::1]:3", "%5B::1%5D:3"},
+      {":1.0.5", ":1%2E0%2E5"},  // no screen number of X's form: kept whole
+      {":1.x", ":1%2Ex"},
+      {"/tmp/.X11-unix/X0", "%2Ftmp%2F%2EX11-unix%2FX0"},
+      {"../../x:0", "%2E%2E%2F%2E%2E%2Fx:0"},
+      {"..", "%2E%2E"},
+      {"a.:0", "a%2E:0"},
+      {"a%2E:0", "a%252E:0"},  // the escape byte is escaped itself
+      {"a b\n\x7f:0", "a%20b%0A%7F:0"},
+      {"\xC3\xA9:0", "%C3%A9:0"},
+      {"", ""},
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetDisplaySocketKey(c.display), c.key) << (c.display ? c.display : "(unset)");
+  }
+  const std::string longest(sizeof(sockaddr_un::sun_path) - 1, 'a');
+  EXPECT_EQ(GetDisplaySocketKey(longest.c_str()), longest);
+  EXPECT_EQ(GetDisplaySocketKey((longest + "a").c_str()), "");
+  EXPECT_EQ(GetDisplaySocketKey(std::string(100000, ':').c_str()), "");
+}
+
+// The folder is shared by every display of the user, with or without a
+// runtime folder; the socket's name tells the displays apart, stays in the
+// folder whatever DISPLAY holds, and is never cut to fit.
+TEST_F(InstanceChannelTest, EachDisplayHasItsOwnSocketInTheFolder) {
+  const std::filesystem::path tmp = runtime_ / "tmp";
+  ASSERT_TRUE(std::filesystem::create_directory(tmp));
+  for (const bool withRuntime : {true, false}) {
+    SCOPED_TRACE(withRuntime ? "runtime folder" : "temporary folder");
+    if (withRuntime) {
+      setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+      setenv("TMPDIR", tmp.c_str(), 1);
+    }
+    const auto pathOn = [this](const char* display) {
+      if (display) setenv("DISPLAY", display, 1);
+      else unsetenv("DISPLAY");
+      return SocketPath();
+    };
+    const std::filesystem::path folder = GetInstanceSocketFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(pathOn(":1"), folder / "Velmora.MapReceiver.1@:1.sock");
+    EXPECT_EQ(pathOn(":1.0"), pathOn(":1"));
+    EXPECT_NE(pathOn(":2"), pathOn(":1"));
+    EXPECT_NE(pathOn("localhost:1"), pathOn(":1"));
+    for (const char* hostile : {"../../x:0", "/etc/passwd", "..", "a/../../b"}) {
+      EXPECT_EQ(pathOn(hostile).parent_path(), folder) << hostile;
+    }
+    EXPECT_TRUE(pathOn(nullptr).empty());
+    EXPECT_TRUE(pathOn("").empty());
+    EXPECT_TRUE(pathOn(std::string(90, 'a').c_str()).empty());  // too long for the address
+
+    // Two running games on two displays both receive, each at its own socket.
+    LinkReceiver one;
+    LinkReceiver two;
+    EXPECT_TRUE(OpenLinkReceiver(one, pathOn(":1")));
+    EXPECT_TRUE(OpenLinkReceiver(two, pathOn(":2.0")));
+    CloseLinkReceiver(one);
+    CloseLinkReceiver(two);
+  }
 }
 
 TEST_F(InstanceChannelTest, ForwardedTextIsReceivedAndAccepted) {

@@ -14,6 +14,7 @@
 #include "maps/map_codes.h"
 #include "maps/map_generator.h"
 #include "maps/map_links.h"
+#include "tests/support/saved_environment.h"
 
 namespace velmora {
 namespace {
@@ -74,12 +75,17 @@ TEST_F(LinkQueueTest, SecondProcessHandsItsRequestToTheReceivingInstance) {
   std::string savedRuntime = saved ? saved : "";
   setenv("XDG_RUNTIME_DIR", pattern, 1);
   unsetenv("VELMORA_LOCAL_WORKSHOP");
+  testing::SavedEnvironment display{{"DISPLAY"}};
+  setenv("DISPLAY", ":7", 1);
   ASSERT_TRUE(InstallLinkReceiver(nullptr));
   MapDefinition map = SampleMap();
 
-  auto forward = [](const LinkRequest& request) {
+  auto forward = [](const LinkRequest& request, const char* from = ":7.0") {
     pid_t pid = fork();
-    if (pid == 0) _exit(ForwardToRunningInstance(request) ? 1 : 0);
+    if (pid == 0) {
+      setenv("DISPLAY", from, 1);
+      _exit(ForwardToRunningInstance(request) ? 1 : 0);
+    }
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
       ServiceGameLinkReceiver();
@@ -89,6 +95,7 @@ TEST_F(LinkQueueTest, SecondProcessHandsItsRequestToTheReceivingInstance) {
   };
   EXPECT_EQ(forward(LinkRequest(std::in_place_index<1>, "87654321")), 1);
   EXPECT_EQ(forward(LinkRequest(map)), 1);
+  EXPECT_EQ(forward(LinkRequest(map), ":8"), 0);  // a game on another display would not see it
   RemoveLinkReceiver();
   EXPECT_EQ(forward(LinkRequest(map)), 0);  // nobody receives any more
 

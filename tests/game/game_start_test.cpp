@@ -142,6 +142,39 @@ TEST_F(GameStartTest, ASecondStartHandsAFriendLinkToTheRunningGame) {
   EXPECT_EQ(WaitForExit(first), 0);
 }
 
+// One user, one runtime folder, a game on each of two X servers: a second
+// start reaches the game on its own display only, also when its DISPLAY
+// names the screen as well (":N.0" is display :N).
+TEST_F(GameStartTest, ASecondStartReachesTheGameOnItsOwnDisplayOnly) {
+  const std::string otherScreen = StartExtraXServer();
+  ASSERT_FALSE(otherScreen.empty()) << "no second X server";
+  RunOnDisplay(otherScreen, {"xdotool", "mousemove", "0", "0"});
+  Game& here = StartGame({}, Options("here"));
+  Game& there = StartGame({}, Options("there", false, &here, otherScreen));
+  ASSERT_TRUE(WaitForScreen(here, "1-menu", ShowsMainMenu));
+  ASSERT_TRUE(WaitForScreen(there, "1-menu", ShowsMainMenu));
+  ASSERT_TRUE(WaitForFileText(here.output, "First game frame displayed."));
+  ASSERT_TRUE(WaitForFileText(there.output, "First game frame displayed."));
+
+  Game& toHere = StartGame({QuickWinMapCode()}, Options("to-here", false, &here, display_ + ".0"));
+  EXPECT_EQ(WaitForExit(toHere), 0) << ReadFile(toHere.output);
+  EXPECT_TRUE(WaitForScreen(here, "2-map-here", ShowsSharedMap)) << "the map went elsewhere";
+  EXPECT_TRUE(ShowsMainMenu(Capture(there, "2-menu-there"))) << "the map reached the other display";
+
+  Game& toThere =
+      StartGame({"velmora://friend/24681357"}, Options("to-there", false, &here, otherScreen));
+  EXPECT_EQ(WaitForExit(toThere), 0) << ReadFile(toThere.output);
+  EXPECT_TRUE(WaitForScreen(there, "3-invite-there", [](const Screenshot& s) {
+    return OutlinedAt(s, kInviteBackButton) && ButtonAt(s, kInviteBackButton);
+  })) << "the link went elsewhere";
+  EXPECT_TRUE(ShowsSharedMap(Capture(here, "3-map-here")));
+
+  Key(here, "Escape");
+  Key(there, "Escape");
+  EXPECT_EQ(WaitForExit(here), 0);
+  EXPECT_EQ(WaitForExit(there), 0);
+}
+
 // A bare friend code is not a friend link on the command line; tried as a
 // map code it fails, and the game starts on the menu.
 TEST_F(GameStartTest, ABareFriendCodeStartsOnTheMenu) {
