@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "core/text_fields.h"
 #include "maps/map_codes.h"
 #include "storage/data_folder.h"
 #include "storage/file_access.h"
@@ -26,9 +27,11 @@ std::uint64_t Fnv1a64(std::string_view bytes) {
   return hash;
 }
 
+constexpr std::string_view kExplicitStemPrefix = "VQ1-";
+
 std::string SavedMapStem(const MapDefinition& map, const std::string& code) {
   if (map.generated) return code;
-  return "VQ1-" + std::to_string(Fnv1a64(code));
+  return std::string(kExplicitStemPrefix) + std::to_string(Fnv1a64(code));
 }
 
 bool NewerFirst(std::int64_t timeA, const std::string& codeA, std::int64_t timeB,
@@ -53,6 +56,16 @@ std::int64_t WriteTimeOf(const std::filesystem::directory_entry& entry) {
 
 std::string SavedMapFileName(const MapDefinition& map) {
   return SavedMapStem(map, WriteMapCode(map)) + kMapExtension;
+}
+
+bool IsSavedMapStem(std::string_view stem) {
+  if (stem.starts_with(kExplicitStemPrefix)) {
+    const std::string_view hash = stem.substr(kExplicitStemPrefix.size());
+    std::uint64_t value = 0;
+    return ParseWholeNumber(hash, value) && std::to_string(value) == hash;
+  }
+  const std::optional<MapGenParams> params = ParseSeedCode(stem.data(), stem.size());
+  return params && WriteSeedCode(*params) == stem;
 }
 
 bool SaveToMyMaps(const MapDefinition& map) {

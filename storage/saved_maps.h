@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "maps/map_definition.h"
@@ -27,6 +28,10 @@ struct SavedMapEntry {
 // "VQ1-<FNV-1a 64 of the explicit code>.vlmmap" for an explicit map, the seed
 // code plus ".vlmmap" for a generated one.
 std::string SavedMapFileName(const MapDefinition& map);
+
+// Whether stem is one that SavedMapFileName gives some map: "VQ1-" and a
+// 64-bit number in plain decimal, or a canonical seed code.
+bool IsSavedMapStem(std::string_view stem);
 
 // True when afterwards the folder holds this map's file with exactly this
 // map's code.

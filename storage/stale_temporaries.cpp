@@ -3,38 +3,42 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "core/text_fields.h"
 #include "storage/data_folder.h"
+#include "storage/saved_maps.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kTemporaryExtension = ".tmp";
 
-// One to ten decimal digits: an unsigned 32-bit number or a millisecond count.
-bool IsDecimal(std::string_view text, std::size_t maxDigits) {
-  if (text.empty() || text.size() > maxDigits) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+// A number as the writers print it: decimal within the type's range, no sign
+// on an unsigned one, no leading zeros.
+template <typename Int>
+bool IsPrintedNumber(std::string_view text) {
+  Int value = 0;
+  return ParseWholeNumber(text, value) && std::to_string(value) == text;
 }
 
-// "<stem>.<n>" with a non-empty stem.
-bool IsNumberedStem(std::string_view stem) {
+// "<saved-map stem>.<n>": a map writer's temporary, and nothing a player
+// may have put beside the maps ("notes.1").
+bool IsMapTemporaryStem(std::string_view stem) {
   const std::size_t dot = stem.rfind('.');
-  return dot != std::string_view::npos && dot > 0 && IsDecimal(stem.substr(dot + 1), 10);
+  return dot != std::string_view::npos && IsSavedMapStem(stem.substr(0, dot)) &&
+         IsPrintedNumber<std::uint32_t>(stem.substr(dot + 1));
 }
 
-// "<time>-<n>", the time possibly negative.
+// "<time>-<n>", the time in milliseconds and possibly negative.
 bool IsReplayStem(std::string_view stem) {
-  if (stem.starts_with('-')) stem.remove_prefix(1);
-  const std::size_t hyphen = stem.find('-');
-  return hyphen != std::string_view::npos && IsDecimal(stem.substr(0, hyphen), 20) &&
-         IsDecimal(stem.substr(hyphen + 1), 10);
+  const std::size_t hyphen = stem.find('-', 1);
+  return hyphen != std::string_view::npos &&
+         IsPrintedNumber<std::int64_t>(stem.substr(0, hyphen)) &&
+         IsPrintedNumber<std::uint32_t>(stem.substr(hyphen + 1));
 }
 
 bool IsStale(const struct stat& info, std::chrono::system_clock::time_point now) {
@@ -65,9 +69,10 @@ bool IsOwnTemporaryName(std::string_view folder, std::string_view name) {
   const std::string_view stem = name.substr(0, name.size() - kTemporaryExtension.size());
   if (folder.empty()) {
     constexpr std::string_view kKeyPrefix = "pilot.key.";
-    return stem.starts_with(kKeyPrefix) && IsDecimal(stem.substr(kKeyPrefix.size()), 10);
+    return stem.starts_with(kKeyPrefix) &&
+           IsPrintedNumber<std::uint32_t>(stem.substr(kKeyPrefix.size()));
   }
-  if (folder == "maps") return IsNumberedStem(stem);
+  if (folder == "maps") return IsMapTemporaryStem(stem);
   if (folder == "replays") return IsReplayStem(stem);
   return false;
 }

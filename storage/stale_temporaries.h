@@ -14,8 +14,10 @@ inline constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 // Whether name is one of the temporary names the data folder's writers use
 // in that folder: "pilot.key.<n>.tmp" in the data folder itself,
-// "<stem>.<n>.tmp" in "maps", "<time>-<n>.tmp" in "replays" (n and time
-// decimal). folder is "", "maps" or "replays".
+// "<stem>.<n>.tmp" in "maps" with the stem of a saved map's file name,
+// "<time>-<n>.tmp" in "replays" (n an unsigned 32-bit and time a signed
+// 64-bit number, in decimal as the writers print them). folder is "", "maps"
+// or "replays".
 bool IsOwnTemporaryName(std::string_view folder, std::string_view name);
 
 // Removes the regular files of the data folder, "maps" and "replays" whose
