@@ -28,16 +28,25 @@ StartupLogState& State() {
   return state;
 }
 
+void WriteLineTo(std::FILE* file, std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), file);
+  std::fputc('\n', file);
+  std::fflush(file);
+}
+
 void WriteLine(std::string_view line) {
   StartupLogState& state = State();
-  if (state.file != nullptr) {
-    std::fwrite(line.data(), 1, line.size(), state.file);
-    std::fputc('\n', state.file);
-    std::fflush(state.file);
-  }
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  if (state.file != nullptr) WriteLineTo(state.file, line);
+  WriteLineTo(stdout, line);
+}
+
+// In a terminal, or with both streams sent to one file or pipe, standard
+// output and standard error are one place.
+bool OutputIsErrorStream() {
+  struct stat output {};
+  struct stat error {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &error) == 0 &&
+         output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
 // The log replaces an earlier one, but whatever lies under its name is only
@@ -156,7 +165,13 @@ std::string BuildFatalErrorText(std::string_view message) {
 }
 
 int ShowFatalError(std::string_view message) {
-  WriteLine(message);
+  // The box text below starts with the message; where both streams meet,
+  // the message is not echoed to standard output as well.
+  if (OutputIsErrorStream()) {
+    if (State().file != nullptr) WriteLineTo(State().file, message);
+  } else {
+    WriteLine(message);
+  }
   std::string text = BuildFatalErrorText(message);
   CloseLog();
   std::fwrite(text.data(), 1, text.size(), stderr);

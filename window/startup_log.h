@@ -29,7 +29,9 @@ void WriteStartupLogLine(const char* format, va_list arguments, bool isProblem);
 
 // Shows the fatal-error box (an X11 window when a display can be opened; the
 // text always goes to standard error) and returns 1. The message is text,
-// never a format.
+// never a format. It is also a line of the log and of standard output,
+// except when standard output is the same file as standard error (a
+// terminal), where the box text alone shows it, once.
 int ShowFatalError(std::string_view message);
 
 // Writes "First game frame displayed." and closes the log.

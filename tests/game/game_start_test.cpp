@@ -1,15 +1,23 @@
 // Starting and ending the game program: without a request, with a map link
 // or a friend link, a second start that hands its link over, and the three
-// ways out (Escape, "Exit", the window's close button).
+// ways out (Escape, "Exit", the window's close button); and a start where
+// no window can open.
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
-#include <chrono>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "links/link_forms.h"
 #include "tests/game/game_journeys.h"
@@ -184,6 +192,81 @@ TEST_F(GameStartTest, ABareFriendCodeStartsOnTheMenu) {
   EXPECT_TRUE(ShowsMainMenu(Capture(game, "bare-code-later")));
   Key(game, "Escape");
   EXPECT_EQ(WaitForExit(game), 0);
+}
+
+// The game started where no window can open, its streams as a terminal has
+// them (one place) or apart.
+struct WindowlessRun {
+  int exitCode = -1;
+  std::string output;  // standard output, and standard error when together
+  std::string errors;  // standard error when apart
+};
+
+WindowlessRun RunWithoutWindow(const char* display, bool streamsTogether) {
+  char pattern[] = "/tmp/velmora-nowindow-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return {};
+  const std::filesystem::path root = pattern;
+  const std::filesystem::path output = root / "output";
+  const std::filesystem::path errors = root / "errors";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (display) setenv("DISPLAY", display, 1);
+    else unsetenv("DISPLAY");
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    freopen(output.c_str(), "w", stdout);
+    if (streamsTogether) dup2(fileno(stdout), STDERR_FILENO);
+    else freopen(errors.c_str(), "w", stderr);
+    execl(VELMORA_GAME_PATH, VELMORA_GAME_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  WindowlessRun run;
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 20) {
+    if (waited > 20000) {  // a box waiting for OK, or a hang
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadFile(output);
+  run.errors = ReadFile(errors);
+  std::filesystem::remove_all(root);
+  return run;
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  int count = 0;
+  std::istringstream in(text);
+  for (std::string each; std::getline(in, each);) count += each == line ? 1 : 0;
+  return count;
+}
+
+// A display number that no X server here holds.
+std::string UnusedDisplay() {
+  for (int number = 5000;; ++number) {
+    const std::string n = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+        !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+      return ":" + n;
+    }
+  }
+}
+
+TEST(GameWithoutWindowTest, TheWindowErrorIsShownOnceAndTheGameEndsWithOne) {
+  const std::string message = "The game could not open its window.";
+  const std::string unused = UnusedDisplay();
+  for (const char* display : {static_cast<const char*>(nullptr), unused.c_str()}) {
+    SCOPED_TRACE(display ? display : "DISPLAY unset");
+    const WindowlessRun together = RunWithoutWindow(display, true);
+    EXPECT_EQ(together.exitCode, 1);
+    EXPECT_EQ(CountLines(together.output, message), 1) << together.output;
+    const WindowlessRun apart = RunWithoutWindow(display, false);
+    EXPECT_EQ(apart.exitCode, 1);
+    EXPECT_EQ(CountLines(apart.errors, message), 1) << apart.errors;
+    EXPECT_EQ(CountLines(apart.output, message), 1) << apart.output;
+  }
 }
 
 }  // namespace
