@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds GLFW and raylib, at the source versions pinned below, from Debian's
-# own source packages into a cache prefix outside the repository, keyed by the
-# versions and by this recipe, so every clone on the machine shares one build
-# and a second run does nothing. Debian 12 ships neither version, so the
+# own source packages into a prefix in the user's cache, outside the
+# repository: $VELMORA_DEPS_DIR, else velmora/deps in $XDG_CACHE_HOME or
+# ~/.cache. The prefix is keyed by the versions and by this recipe, so every
+# clone of the same user shares one build and a second run does nothing;
+# another user builds their own. Debian 12 ships neither version, so the
 # sources come from newer suites through a private apt configuration: the
 # machine's apt setup is left untouched and archive signatures are still
 # checked. A lock on the cache keeps two clones from building at once.
@@ -24,8 +26,8 @@ if is_current; then
 fi
 
 mkdir -p "$deps"
-# One build at a time in the shared cache: a second clone waits here and then
-# finds the first one's build.
+# One build at a time in the user's cache: a second clone waits here and
+# then finds the first one's build.
 exec 9>"$deps/.lock"
 flock 9
 if is_current; then
