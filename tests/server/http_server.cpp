@@ -105,6 +105,7 @@ const char* ReasonOf(int status) {
 
 void Serve(Connection& connection, const HttpHandler& handler) {
   HttpRequest request;
+  request.connectionFd = connection.fd;
   HttpReply reply;
   if (!ReadRequest(connection, request))
     reply = {400, ""};
@@ -157,6 +158,12 @@ bool OpenTls(HttpServer& server, const HttpServerOptions& options, std::string& 
 }
 
 }  // namespace
+
+bool HasClientHungUp(const HttpRequest& request) {
+  pollfd peer{request.connectionFd, POLLRDHUP, 0};
+  return request.connectionFd < 0 ||
+         (poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0);
+}
 
 bool OpenHttpServer(HttpServer& server, const HttpServerOptions& options, std::string& error) {
   if (!options.tlsCertFile.empty() && !OpenTls(server, options, error)) return false;

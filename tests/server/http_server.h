@@ -17,7 +17,12 @@ struct HttpRequest {
   std::string method;
   std::string path;
   std::string body;
+  int connectionFd = -1;  // the client's socket, for a handler that holds the request
 };
+
+// True when the client of a held request has closed its connection: what it
+// asked for never reaches a server that drops a vanished client's work.
+bool HasClientHungUp(const HttpRequest& request);
 
 using HttpHandler = std::function<HttpReply(const HttpRequest&)>;
 

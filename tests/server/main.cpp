@@ -7,6 +7,10 @@
 //   --seed N            seed of room codes and maps
 //   --version X         the version announced in VERSION replies
 //   --request-log PATH  appends every request line to PATH, one a line
+//   --delay-verb V:MS   holds every request of verb V (of a SOCIAL request, its
+//                       command: NAME, ADD, ...) MS ms before handling it; one
+//                       whose client hung up meanwhile is dropped, neither
+//                       handled nor logged. Nothing else is served meanwhile.
 // Prints "listening <port>" once it accepts requests; stops on SIGTERM or SIGINT.
 
 #include <atomic>
@@ -16,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/server/game_server.h"
 #include "tests/server/http_server.h"
@@ -37,7 +43,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: velmora-test-server [--port N] [--tls CERT KEY] [--tick-ms N]\n"
                "       [--quick-bot-ms N] [--expire-ms N] [--seed N] [--version X]\n"
-               "       [--request-log PATH]\n");
+               "       [--request-log PATH] [--delay-verb VERB:MS]\n");
   return 2;
 }
 
@@ -47,6 +53,30 @@ std::int64_t NowMs() {
       .count();
 }
 
+// A verb whose requests the server holds before it handles them.
+struct HeldVerb {
+  std::string verb;  // empty: none is held
+  long long ms = 0;
+};
+
+bool ReadHeldVerb(const std::string& text, HeldVerb& held) {
+  const std::size_t colon = text.find(':');
+  if (colon == 0 || colon == std::string::npos) return false;
+  held.verb = text.substr(0, colon);
+  return ReadNumber(text.c_str() + colon + 1, held.ms) && held.ms >= 0;
+}
+
+// The verb a hold names: the first word, or for SOCIAL the command after the
+// pilot key.
+std::string VerbOf(const std::string& line) {
+  std::istringstream words(line);
+  std::string verb;
+  std::string key;
+  words >> verb;
+  if (verb == "SOCIAL") words >> key >> verb;
+  return verb;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +84,7 @@ int main(int argc, char** argv) {
   HttpServerOptions http;
   ServerOptions game;
   std::string requestLogPath;
+  HeldVerb held;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     long long value = 0;
@@ -68,6 +99,10 @@ int main(int argc, char** argv) {
     }
     if (flag == "--request-log" && i + 1 < argc) {
       requestLogPath = argv[++i];
+      continue;
+    }
+    if (flag == "--delay-verb" && i + 1 < argc) {
+      if (!ReadHeldVerb(argv[++i], held)) return Usage();
       continue;
     }
     if (i + 1 >= argc || !ReadNumber(argv[i + 1], value)) return Usage();
@@ -92,9 +127,13 @@ int main(int argc, char** argv) {
   }
   GameServer state = ConstructGameServer(game);
   std::FILE* requestLog = requestLogPath.empty() ? nullptr : std::fopen(requestLogPath.c_str(), "a");
-  const HttpHandler handler = [&state, requestLog](const HttpRequest& request) -> HttpReply {
+  const HttpHandler handler = [&state, requestLog, &held](const HttpRequest& request) -> HttpReply {
     if (request.path != "/velmora/v1") return {404, ""};
     if (request.method != "POST") return {405, ""};
+    if (!held.verb.empty() && VerbOf(request.body) == held.verb) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(held.ms));
+      if (HasClientHungUp(request)) return {200, ""};
+    }
     if (requestLog != nullptr) {
       std::fwrite(request.body.data(), 1, request.body.size(), requestLog);
       std::fputc('\n', requestLog);
