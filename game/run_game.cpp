@@ -88,9 +88,11 @@ int RunGame(std::optional<LinkRequest> request) {
   UnloadTextures(frame);
   CloseWindow();
   RemoveLinkReceiver();
-  // The window is gone; requests still running (the goodbye, a friends or
-  // leaderboard refresh) get a short bounded join, so none is left inside
-  // libcurl or OpenSSL while the program's exit handlers run.
+  // The window is gone; a friends command the player gave is waited for
+  // until it ends by the transport's own limits, so it is not lost. The
+  // background requests still running (the goodbye, a friends or leaderboard
+  // refresh) get a short bounded join, so none is left inside libcurl or
+  // OpenSSL while the program's exit handlers run.
   FinishOutstandingRequests();
   DestroyHelloClient(hello);
   DestroyOnlineSession(online);

@@ -124,7 +124,9 @@ void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::st
   std::string line = "SOCIAL " + ui.pilotKey + " " + command;
   try {
     ui.request = std::async(std::launch::async,
-                            [transport = ui.transport, captured = std::move(line)] {
+                            [transport = ui.transport, captured = std::move(line),
+                             awaited = IsAwaitedFriendsCommand(command)] {
+                              const AwaitedAtExit mark(awaited);
                               return RunFriendsRequest(transport, captured);
                             });
   } catch (const std::system_error&) {
@@ -133,6 +135,10 @@ void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::st
     failed.set_value(FriendsUi::Reply{kFriendsUnreachable, std::string()});
     ui.request = failed.get_future();
   }
+}
+
+bool IsAwaitedFriendsCommand(const std::string& command) {
+  return command != "LIST" && command.rfind("INVITE ", 0) != 0;
 }
 
 FriendsUi::Reply RunFriendsRequest(const std::string& line) {

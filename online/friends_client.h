@@ -129,6 +129,12 @@ void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::st
                         std::int64_t now);
 void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::string& successText);
 
+// Whether the game's exit waits for a command in full: every command the
+// player gives changes what the server keeps (name, add or accept, remove,
+// send map, dismiss); a list or an invite lookup only reads, and is cut at
+// exit like the other background work.
+bool IsAwaitedFriendsCommand(const std::string& command);
+
 FriendsUi::Reply RunFriendsRequest(const std::string& line);
 FriendsUi::Reply RunFriendsRequest(const FriendsTransport& transport, const std::string& line);
 

@@ -28,15 +28,19 @@ bool InitCurlOnce() {
   return ok;
 }
 
-// The requests running now, for the bounded wait at exit. Made once and
-// never destroyed, so a request thread still running while the program's
-// exit handlers run never touches a destroyed object.
+// Whether the requests this thread starts now are awaited at exit.
+thread_local bool tAwaitedAtExit = false;
+
+// The requests running now, for the wait at exit. Made once and never
+// destroyed, so a request thread still running while the program's exit
+// handlers run never touches a destroyed object.
 struct OutstandingRequests {
   std::mutex lock;
   std::condition_variable changed;
   int running = 0;
+  int awaited = 0;                         // of those running, the ones the exit waits for
   std::uint64_t started = 0;               // requests begun, in order
-  std::atomic<std::uint64_t> cancelBelow{0};  // requests begun before this are cancelled
+  std::atomic<std::uint64_t> cancelBelow{0};  // background requests begun before this are cancelled
 };
 
 OutstandingRequests& Outstanding() {
@@ -47,19 +51,22 @@ OutstandingRequests& Outstanding() {
 // Counts one request as running while it lives.
 struct RunningRequest {
   std::uint64_t number = 0;
+  bool awaited = tAwaitedAtExit;
   RunningRequest() {
     OutstandingRequests& requests = Outstanding();
     std::lock_guard<std::mutex> guard(requests.lock);
     number = requests.started++;
     ++requests.running;
+    if (awaited) ++requests.awaited;
   }
   ~RunningRequest() {
     OutstandingRequests& requests = Outstanding();
     std::lock_guard<std::mutex> guard(requests.lock);
     --requests.running;
+    if (awaited) --requests.awaited;
     requests.changed.notify_all();
   }
-  bool IsCancelled() const { return number < Outstanding().cancelBelow.load(); }
+  bool IsCancelled() const { return !awaited && number < Outstanding().cancelBelow.load(); }
 };
 
 // Closes one libcurl easy handle when the call ends, on every path.
@@ -276,13 +283,23 @@ CURLcode Perform(CURL* handle, Transfer& transfer, const RunningRequest& request
 
 }  // namespace
 
+AwaitedAtExit::AwaitedAtExit(bool awaited) : previous(tAwaitedAtExit) { tAwaitedAtExit = awaited; }
+
+AwaitedAtExit::~AwaitedAtExit() { tAwaitedAtExit = previous; }
+
 bool FinishOutstandingRequests(std::chrono::milliseconds grace, std::chrono::milliseconds cancelWait) {
   OutstandingRequests& requests = Outstanding();
   std::unique_lock<std::mutex> guard(requests.lock);
-  const auto none = [&requests] { return requests.running == 0; };
-  if (requests.changed.wait_for(guard, grace, none)) return true;
+  if (requests.changed.wait_for(guard, grace, [&requests] { return requests.running == 0; })) {
+    return true;
+  }
   requests.cancelBelow.store(requests.started);
-  return requests.changed.wait_for(guard, cancelWait, none);
+  requests.changed.wait_for(guard, cancelWait,
+                            [&requests] { return requests.running == requests.awaited; });
+  // No limit of its own: every transfer ends by the resolve, connect, idle
+  // and overall limits that Perform holds it to.
+  requests.changed.wait(guard, [&requests] { return requests.awaited == 0; });
+  return requests.running == 0;
 }
 
 std::string PostServerRequest(const std::string& line) {

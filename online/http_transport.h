@@ -33,11 +33,24 @@ std::string PostServerRequestTo(const ServerEndpoint& endpoint, const std::strin
 using ServerPoster = std::function<std::string(const std::string& line)>;
 
 // For the program's exit: waits up to grace for the requests still running
-// (the goodbye, a refresh) to end by themselves, then cancels those and waits
-// up to cancelWait for them to leave the transport. True when none is left.
-// Requests started afterwards run normally.
+// to end by themselves, then cancels the background ones (the goodbye, a
+// refresh) and waits up to cancelWait for them to leave the transport. A
+// request started under AwaitedAtExit is never cancelled: it is waited for
+// until it ends, which its own limits bound. True when none is left.
+// Requests started afterwards are not cancelled.
 bool FinishOutstandingRequests(std::chrono::milliseconds grace = std::chrono::milliseconds(300),
                                std::chrono::milliseconds cancelWait = std::chrono::milliseconds(200));
+
+// While it lives, the requests this thread starts are awaited at exit when
+// `awaited` is set: a command the player gave must reach the server, where a
+// refresh may be cut. Scopes nest; the outer one's choice comes back after.
+struct AwaitedAtExit {
+  explicit AwaitedAtExit(bool awaited = true);
+  ~AwaitedAtExit();
+  AwaitedAtExit(const AwaitedAtExit&) = delete;
+  AwaitedAtExit& operator=(const AwaitedAtExit&) = delete;
+  bool previous = false;
+};
 
 // True only when the system positively has no network: no interface that is
 // up and holds an address other than loopback. False when it cannot tell.

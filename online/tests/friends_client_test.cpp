@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "maps/map_codes.h"
+#include "online/http_transport.h"
+#include "online/server_endpoint.h"
+#include "online/tests/loopback_responder.h"
 #include "online/tests/service_test_support.h"
 #include "storage/pilot_key.h"
 
@@ -368,6 +376,59 @@ TEST_F(FriendsClientTest, TheInviteLookupAsksForTheOwnCodeFirst) {
   EXPECT_EQ(poster.Count(), 4u);
   Update();
   EXPECT_EQ(ui.inviterName, "Ann");
+}
+
+// ---- the program's exit ----
+
+TEST(FriendsExitTest, ThePlayersCommandsAreAwaitedAndTheReadsCutWhenTheGameQuits) {
+  const struct {
+    std::string command;
+    bool awaited;
+  } cases[] = {
+      {"NAME Nova", true},
+      {"ADD 55556666", true},
+      {"REMOVE 55556666", true},
+      {"SEND 55556666 " + std::string(kMapCode), true},
+      {"DISMISS m1", true},
+      {"LIST", false},
+      {"INVITE 55556666", false},
+  };
+  constexpr std::size_t kCases = std::size(cases);
+  // Every server answers 1 s after the request came, later than the exit's
+  // short wait.
+  std::array<velmora::testing::LoopbackResponder, kCases> servers;
+  std::array<FriendsUi, kCases> clients;
+  for (std::size_t i = 0; i < kCases; ++i) {
+    servers[i].body = "PILOT 11112222 Nova\n";
+    servers[i].delay = std::chrono::milliseconds(1000);
+    ASSERT_TRUE(velmora::testing::StartResponder(servers[i]));
+    clients[i].pilotKey = kKey;
+    clients[i].transport.post = [port = servers[i].port](const std::string& line) {
+      return PostServerRequestTo(MakeLoopbackEndpoint(port), line);
+    };
+    clients[i].transport.networkDown = [] { return false; };
+    SendFriendsCommand(clients[i], cases[i].command, "Done.", 0);
+  }
+  for (auto& server : servers) {
+    for (int waited = 0; waited < 2000; waited += 10) {
+      {
+        std::lock_guard<std::mutex> guard(server.lock);
+        if (server.requests == 1) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  EXPECT_TRUE(FinishOutstandingRequests(std::chrono::milliseconds(100),
+                                        std::chrono::milliseconds(300)));
+  for (std::size_t i = 0; i < kCases; ++i) {
+    AwaitTask(clients[i].request);
+    UpdateFriends(clients[i], false, kSec, {});
+    EXPECT_EQ(clients[i].connection, cases[i].awaited ? kFriendsUnderstood : kFriendsUnreachable)
+        << cases[i].command;
+    DestroyFriendsUi(clients[i]);
+    velmora::testing::StopResponder(servers[i]);
+  }
 }
 
 // ---- two pilots against the test server ----

@@ -206,6 +206,77 @@ TEST(TransportFailure, AtExitOutstandingRequestsAreJoinedWithinABound) {
   velmora::testing::StopResponder(answering);
 }
 
+// One request on a thread of its own, awaited at exit or not.
+struct ExitRace {
+  std::string outcome;
+  std::chrono::steady_clock::time_point ended;
+  std::thread thread;
+
+  void Start(const ServerEndpoint& endpoint, bool awaited) {
+    thread = std::thread([this, endpoint, awaited] {
+      const AwaitedAtExit mark(awaited);
+      try {
+        outcome = PostServerRequestTo(endpoint, "SOCIAL k NAME Nova");
+      } catch (const std::runtime_error& error) {
+        outcome = error.what();
+      }
+      ended = std::chrono::steady_clock::now();
+    });
+  }
+};
+
+TEST(TransportFailure, AtExitAnAwaitedRequestIsWaitedForWhileBackgroundOnesAreCut) {
+  using std::chrono::milliseconds;
+  LoopbackResponder slow;
+  slow.body = "PILOT 11112222 Nova\n";
+  slow.delay = milliseconds(1000);
+  LoopbackResponder silent;
+  silent.silent = true;
+  ASSERT_TRUE(velmora::testing::StartResponder(slow));
+  ASSERT_TRUE(velmora::testing::StartResponder(silent));
+  ExitRace command;
+  ExitRace refresh;
+  command.Start(MakeLoopbackEndpoint(slow.port), true);
+  refresh.Start(MakeLoopbackEndpoint(silent.port), false);
+  std::this_thread::sleep_for(milliseconds(200));  // both are under way
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(FinishOutstandingRequests(milliseconds(100), milliseconds(300)));
+  const auto finished = std::chrono::steady_clock::now();
+  command.thread.join();
+  refresh.thread.join();
+  EXPECT_EQ(command.outcome, slow.body) << "the awaited request was cut";
+  EXPECT_EQ(refresh.outcome, kRequestFailed);
+  // The background request went after the grace; the wait lasted until the
+  // awaited one had its reply, 1 s after it was sent.
+  EXPECT_LT(refresh.ended - start, milliseconds(400));
+  EXPECT_GE(finished - start, milliseconds(700));
+  velmora::testing::StopResponder(slow);
+  velmora::testing::StopResponder(silent);
+}
+
+TEST(TransportFailure, AtExitAnAwaitedRequestStillEndsByItsOwnLimits) {
+  using std::chrono::milliseconds;
+  LoopbackResponder silent;
+  silent.silent = true;
+  ASSERT_TRUE(velmora::testing::StartResponder(silent));
+  ServerEndpoint endpoint = MakeLoopbackEndpoint(silent.port);
+  endpoint.limits = ShortLimits();
+  ExitRace command;
+  const auto start = std::chrono::steady_clock::now();
+  command.Start(endpoint, true);
+  std::this_thread::sleep_for(milliseconds(200));  // under way
+  EXPECT_TRUE(FinishOutstandingRequests(milliseconds(100), milliseconds(100)));
+  const auto finished = std::chrono::steady_clock::now();
+  command.thread.join();
+  EXPECT_EQ(command.outcome, kRequestFailed);
+  // Nothing answers: the receive limit ends it, and the exit waits for that.
+  EXPECT_GE(command.ended - start, endpoint.limits.idle);
+  EXPECT_LT(command.ended - start, endpoint.limits.idle + milliseconds(1000));
+  EXPECT_GE(finished - start, endpoint.limits.idle);
+  velmora::testing::StopResponder(silent);
+}
+
 TEST(TransportFailure, NobodyListeningIsAConnectionFailure) {
   // Bind a port and close it again so that nothing listens there.
   LoopbackResponder closed;

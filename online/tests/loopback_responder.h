@@ -30,6 +30,7 @@ struct LoopbackResponder {
   // Above zero: the reply goes out a header line or a body byte at a time,
   // this long apart.
   std::chrono::milliseconds trickleGap{0};
+  std::chrono::milliseconds delay{0};  // the reply starts this long after the request came
   std::string lastRequest;  // head and body of the last request
   int requests = 0;
 };
@@ -74,14 +75,19 @@ inline std::vector<std::string> TricklePieces(const std::string& reply) {
   return pieces;
 }
 
+// Waits this long, or less when the responder stops; false when it stopped.
+inline bool PauseUnlessStopping(LoopbackResponder& responder, std::chrono::milliseconds pause) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (!responder.stopping && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return !responder.stopping;
+}
+
 inline void SendTrickling(LoopbackResponder& responder, int fd, const std::string& reply,
                           std::chrono::milliseconds gap) {
   for (const std::string& piece : TricklePieces(reply)) {
-    const auto until = std::chrono::steady_clock::now() + gap;
-    while (!responder.stopping && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (responder.stopping) return;
+    if (!PauseUnlessStopping(responder, gap)) return;
     SendAll(fd, piece);
   }
 }
@@ -91,9 +97,11 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
   if (!ReadUntilComplete(fd, request)) return;
   std::string reply;
   std::chrono::milliseconds gap{0};
+  std::chrono::milliseconds delay{0};
   {
     std::unique_lock<std::mutex> guard(responder.lock);
     gap = responder.trickleGap;
+    delay = responder.delay;
     if (responder.silent) {
       guard.unlock();
       while (!responder.stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -105,6 +113,7 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
     if (responder.sendLength) reply += "Content-Length: " + std::to_string(responder.body.size()) + "\r\n";
     reply += "Connection: close\r\n\r\n" + responder.body;
   }
+  if (!PauseUnlessStopping(responder, delay)) return;
   if (gap.count() > 0) {
     SendTrickling(responder, fd, reply, gap);
   } else {
