@@ -1,6 +1,7 @@
 // The game against the test game server on the local-server port: the
-// update dialog of a newer server version, and a private room between two
-// games with their own data folders and screens, closed during the match.
+// update dialog of a newer server version, a private room between two
+// games with their own data folders and screens, closed during the match,
+// and a friends command pressed just before quitting.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "online/server_endpoint.h"
 #include "online/tests/test_server_process.h"
 #include "tests/game/game_journeys.h"
+#include "ui/screens/corner_buttons_layout.h"
 #include "ui/screens/online_layout.h"
 #include "ui/screens/setup_layout.h"
 #include "ui/screens/top_bar_layout.h"
@@ -246,6 +249,60 @@ TEST_F(GameOnlineTest, APrivateRoomBetweenTwoGamesAndClosingTheWindowSendsNoLeav
   EXPECT_EQ(start, "START " + Word(create, 1));
   EXPECT_TRUE(std::filesystem::exists(host.DataFolder() / "startup.log"));
   EXPECT_TRUE(std::filesystem::exists(guest.DataFolder() / "startup.log"));
+}
+
+TEST_F(GameOnlineTest, ANameSavedJustBeforeQuittingReachesASlowServer) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kHoldMs = 2000;
+  StartServer({"--delay-verb", "NAME:" + std::to_string(kHoldMs)});
+  if (HasFatalFailure()) return;
+  Game& game = StartGame({}, Options("game", true));
+  ASSERT_TRUE(WaitForScreen(game, "1-menu", ShowsMainMenu));
+
+  // The pilot panel asks for the list; Edit name is offered (its label in
+  // the text colour) once the own friend code is known.
+  Click(game, Centre(kPilotCornerButton));
+  ASSERT_TRUE(WaitForScreen(game, "2-pilot-panel", [](const Screenshot& s) {
+    return ButtonAt(s, kEditNameButton) && AnyPixelIn(s, kEditNameButton, kText);
+  })) << "Edit name is not offered";
+  Click(game, Centre(kEditNameButton));
+  ASSERT_TRUE(WaitForScreen(game, "3-name-entry", [](const Screenshot& s) {
+    return ButtonAt(s, kEntryCancelButton) && ButtonAt(s, EntryKeyButton(false, 0));
+  })) << "no name entry";
+  Click(game, Centre(kEntryClearButton));
+  Type(game, "Nova7");
+  ASSERT_TRUE(WaitForColour(game, "4-name-typed", Inside(kEntryConfirmButton), kAccent))
+      << "Save name is not offered";
+
+  // Save name, and Escape 260 ms later: the server holds the NAME for 2 s.
+  MoveTo(game, Centre(kEntryConfirmButton));
+  const auto pressed = Clock::now();
+  RunOnDisplay(game.display, {"xdotool", "click", "1"});
+  std::this_thread::sleep_until(pressed + std::chrono::milliseconds(260));
+  const auto escaped = Clock::now();
+  RunOnDisplay(game.display, {"xdotool", "keydown", "Escape"});
+
+  // The window goes at once; the game itself stays until the name is sent.
+  bool windowClosedFirst = false;
+  while (WaitForExit(game, 0) == -1 && Clock::now() - escaped < std::chrono::seconds(5)) {
+    if (!HasGameWindow(game.display)) {
+      windowClosedFirst = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  RunOnDisplay(game.display, {"xdotool", "keyup", "Escape"});
+  EXPECT_TRUE(windowClosedFirst) << "the window stayed open while the game waited";
+
+  // A request ends within the transport's own limits, so the exit does too.
+  const TransportLimits limits;
+  const int code = WaitForExit(game, static_cast<int>(limits.overall.count()) + 2000);
+  const auto exitMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - escaped).count();
+  std::cout << "the game exited " << exitMs << " ms after Escape\n";
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(WaitForFileText(requestLog_, " NAME Nova7\n", kHoldMs + 1000))
+      << "the server never received the new name";
 }
 
 }  // namespace

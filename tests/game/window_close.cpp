@@ -45,4 +45,12 @@ bool SendWindowDelete(const std::string& display) {
   return window != 0;
 }
 
+bool HasGameWindow(const std::string& display) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  const bool found = FindGameWindow(x) != 0;
+  XCloseDisplay(x);
+  return found;
+}
+
 }  // namespace velmora::testing

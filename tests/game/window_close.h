@@ -10,4 +10,7 @@ namespace velmora::testing {
 // "Velmora" on `display`; false when there is no such window.
 bool SendWindowDelete(const std::string& display);
 
+// Whether a top-level window titled "Velmora" is on `display`.
+bool HasGameWindow(const std::string& display);
+
 }  // namespace velmora::testing
