@@ -137,9 +137,7 @@ void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::st
   }
 }
 
-bool IsAwaitedFriendsCommand(const std::string& command) {
-  return command != "LIST" && command.rfind("INVITE ", 0) != 0;
-}
+bool IsAwaitedFriendsCommand(const std::string& command) { return command != "LIST"; }
 
 FriendsUi::Reply RunFriendsRequest(const std::string& line) {
   return RunFriendsRequest(FriendsTransport{}, line);

@@ -130,9 +130,10 @@ void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::st
 void SendFriendsCommand(FriendsUi& ui, const std::string& command, const std::string& successText);
 
 // Whether the game's exit waits for a command in full: every command the
-// player gives changes what the server keeps (name, add or accept, remove,
-// send map, dismiss); a list or an invite lookup only reads, and is cut at
-// exit like the other background work.
+// player's presses send (name, add or accept, remove, send map, dismiss, the
+// invite lookup of a link the player opened) is sent in full; the list, the
+// refresh that runs by itself, is cut at exit like the other background
+// work.
 bool IsAwaitedFriendsCommand(const std::string& command);
 
 FriendsUi::Reply RunFriendsRequest(const std::string& line);

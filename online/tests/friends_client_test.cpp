@@ -380,7 +380,7 @@ TEST_F(FriendsClientTest, TheInviteLookupAsksForTheOwnCodeFirst) {
 
 // ---- the program's exit ----
 
-TEST(FriendsExitTest, ThePlayersCommandsAreAwaitedAndTheReadsCutWhenTheGameQuits) {
+TEST(FriendsExitTest, ThePlayersCommandsAreAwaitedAndTheListCutWhenTheGameQuits) {
   const struct {
     std::string command;
     bool awaited;
@@ -391,7 +391,7 @@ TEST(FriendsExitTest, ThePlayersCommandsAreAwaitedAndTheReadsCutWhenTheGameQuits
       {"SEND 55556666 " + std::string(kMapCode), true},
       {"DISMISS m1", true},
       {"LIST", false},
-      {"INVITE 55556666", false},
+      {"INVITE 55556666", true},
   };
   constexpr std::size_t kCases = std::size(cases);
   // Every server answers 1 s after the request came, later than the exit's
