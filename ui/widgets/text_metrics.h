@@ -7,7 +7,10 @@
 
 namespace velmora {
 
-// One line of printable ASCII text; any other byte counts as '?'.
+// Any text, measured by its characters as the window library decodes UTF-8:
+// one glyph per character, '?' for a character the font lacks and for each
+// byte that starts no complete UTF-8 sequence; a zero byte ends the text;
+// with a line break, the widest line.
 float MeasureDefaultFontText(std::string_view text, float fontSize);
 float MeasureDefaultFontText(std::string_view text, float fontSize, float spacing);
 

@@ -165,5 +165,44 @@ TEST_F(WidgetDrawingTest, PaintersDrawTheirStatesAndTheBand) {
   EXPECT_EQ(report, "ok");
 }
 
+// Names, map names and server messages arrive as UTF-8, or as any bytes a
+// file or a server holds: the headless widths must still be the drawing's.
+TEST_F(WidgetDrawingTest, TableWidthsMatchTheLibraryOnUtf8AndInvalidBytes) {
+  std::string report = RunWindowScenario([] {
+    if (!OpenCanvasWindow()) return std::string("window did not open at 960 x 540");
+    const std::string texts[] = {
+        "Plain ASCII: {|}~ @#",
+        "J\xC3\xBCrgen's game",                  // two-byte letters
+        "\xC3\xA9t\xC3\xA9 \xC3\x9F \xC3\xBF \xC2\xA1",  // more of the font's second half
+        "\xC2\x85\xC2\xA0\x7F",                  // controls and the no-break space
+        "cost \xE2\x82\xAC 5",                     // three bytes, no glyph
+        "smile \xF0\x9F\x98\x80!",                // four bytes, no glyph
+        "a\x80" "b\xBF",                         // lone continuation bytes
+        "end \xC3",                               // cut short by the end
+        "\xC3" "A \xE2\x82" "a \xF0\x9F\x98" "a",    // cut short by the next character
+        "\xC1\xA1 \xC0\x80 \xE0\x80\x80 \xF0\x80\x80\x80",  // overlong forms
+        "\xF4\x90\x80\x80 \xF8\x88\x80\x80\x80 \xFF\xFE",  // beyond U+10FFFF, no lead
+        "tab\there",                              // a control character
+        "two\nlines, the second longer",          // a line break
+        "M\xC3\xBCnchen \xE2\x86\x92 \xC3\x85rhus \x80\xC3\xA9\xE2\x82",  // mixed
+    };
+    std::ostringstream out;
+    for (const std::string& text : texts) {
+      for (float size : {10.0f, 15.0f, 17.0f, 22.0f, 24.0f, 26.0f}) {
+        const float measured = MeasureTextEx(GetFontDefault(), text.c_str(), size, 1).x;
+        if (MeasureDefaultFontText(text, size) != measured) {
+          out << "width of a text of " << text.size() << " bytes (" << text.substr(0, 6)
+              << "...) at " << size << ": " << MeasureDefaultFontText(text, size) << " instead of "
+              << measured << "; ";
+        }
+      }
+    }
+    CloseWindow();
+    const std::string problems = out.str();
+    return problems.empty() ? std::string("ok") : problems;
+  });
+  EXPECT_EQ(report, "ok");
+}
+
 }  // namespace
 }  // namespace velmora
