@@ -80,8 +80,7 @@ void DrawArrivalsList(const GameSession& session, const OnlineSession& online, i
 
 void DrawFittedText(const std::string& text, int size, Color colour, bool rightAligned, float x,
                     float y, float width, float height) {
-  const float measured = MeasureDefaultFontText(text, static_cast<float>(size));
-  const int fitted = GetFittedTextSize(size, width, measured);
+  const int fitted = GetFittedTextSize(text, size, width);
   if (rightAligned) x = x + width - MeasureDefaultFontText(text, static_cast<float>(fitted));
   DrawLabel(text, fitted, colour, false, x, y + (height - static_cast<float>(fitted)) / 2.0f);
 }

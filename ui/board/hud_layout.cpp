@@ -134,6 +134,13 @@ int GetFittedTextSize(int size, float width, float measuredWidth) {
   return static_cast<int>(std::max(std::trunc(fitted), 0.0));
 }
 
+int GetFittedTextSize(std::string_view text, int size, float width) {
+  int fitted =
+      GetFittedTextSize(size, width, MeasureDefaultFontText(text, static_cast<float>(size)));
+  while (fitted > 0 && MeasureDefaultFontText(text, static_cast<float>(fitted)) > width) --fitted;
+  return fitted;
+}
+
 int GetHintFontSize(float widthAt16) {
   return GetFittedTextSize(16, kHintWidth, widthAt16);
 }

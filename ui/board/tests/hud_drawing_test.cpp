@@ -318,6 +318,26 @@ void TooltipAndDataText(std::ostringstream& out) {
   UnloadImage(shot);
 }
 
+// Texts from outside keep to their boxes: a planet name of 31 characters in
+// the arrivals list's header, whose box ends 11 units short of "Close".
+void LongTexts(std::ostringstream& out) {
+  const UiPalette p;
+  GameSession session = ProbeSession(1, "New Horizons Trading Post Alpha");
+  session.selection.planets = {0};
+  session.arrivalsOpen = true;
+  OnlineSession online;
+  const BoardCamera camera = Fitted(session, false);
+  const Image shot = CaptureFrame([&] {
+    DrawBoardView(session, camera, kLetterbox, nullptr, false);
+    DrawBottomBar(session, online, false, 0, 0);
+  });
+  const float top = 153;  // seven entries: two pages, 310 high
+  ExpectInk(out, shot, Rectangle{24, top + 5, 220, 40}, p.text, "arrivals header");
+  ExpectNoInk(out, shot, Rectangle{244, top + 5, 11, 40}, p.text, "the header past its box");
+  SaveScreenshot(shot, "hud_long_texts");
+  UnloadImage(shot);
+}
+
 class HudDrawingTest : public testing::XvfbTest {};
 
 TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
@@ -331,6 +351,7 @@ TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
     FloatingPanel(out, 1);
     FloatingLeaderHidden(out);
     TooltipAndDataText(out);
+    LongTexts(out);
     CloseWindow();
     return Report(out);
   });

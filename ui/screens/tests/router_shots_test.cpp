@@ -402,6 +402,9 @@ TEST_F(RouterShots, ReplayScreens) {
     static auto viewerHuge = ReplayFrame(kReplayScreenViewer);
     WatchGame(viewerHuge->ui.replayViewer, 1, 1.0e18, std::numeric_limits<std::int64_t>::max());
     static auto viewerEmpty = ReplayFrame(kReplayScreenViewer);
+    static auto viewerWideName = ReplayFrame(kReplayScreenViewer);
+    WatchGame(viewerWideName->ui.replayViewer, 1, 0, 45);
+    viewerWideName->ui.replayViewer.name = std::string(64, 'W');
     return DrawScreenShots({
         {"replay_name_dialog", [] { Draw(*dialog); },
          [](const Image& image, std::ostringstream& p) {
@@ -443,6 +446,12 @@ TEST_F(RouterShots, ReplayScreens) {
          [](const Image& image, std::ostringstream& p) {
            ExpectFill(p, image, kReplayPlayButton, kPalette.accent, "play button");
            ExpectColourIn(p, image, {355, 20, 80, 24}, kPalette.dim, "back step disabled");
+           ExpectNoColourIn(p, image, {330, 10, 15, 44}, kPalette.text, "name past its box");
+         }},
+        {"replay_viewer_widest_name", [] { Draw(*viewerWideName); },
+         [](const Image& image, std::ostringstream& p) {
+           ExpectColourIn(p, image, {18, 10, 312, 44}, kPalette.text, "name");
+           ExpectNoColourIn(p, image, {330, 10, 15, 44}, kPalette.text, "name past its box");
          }},
         {"replay_viewer_turns_end", [] { Draw(*viewerEnd); },
          [](const Image& image, std::ostringstream& p) {
