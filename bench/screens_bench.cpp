@@ -9,7 +9,7 @@
 #include "maps/map_codes.h"
 #include "maps/map_definition.h"
 #include "ui/screens/my_maps_layout.h"
-#include "ui/screens/text_fitting.h"
+#include "ui/widgets/text_fitting.h"
 
 namespace velmora {
 namespace {

@@ -85,6 +85,11 @@ void DrawFittedText(const std::string& text, int size, Color colour, bool rightA
   DrawLabel(text, fitted, colour, false, x, y + (height - static_cast<float>(fitted)) / 2.0f);
 }
 
+void DrawOnlineNotice(const std::string& text) {
+  DrawFittedLine(text, kOnlineNoticeFontSize, UiPalette{}.dim, kOnlineNoticePosition.x,
+                 kOnlineNoticePosition.y, kOnlineNoticeWidth);
+}
+
 void DrawPlanetPanel(const GameSession& session, const OnlineSession& online, int planet,
                      float hoverX, float hoverY) {
   if (planet < 0 || static_cast<std::size_t>(planet) >= session.match.planets.size()) return;
@@ -115,10 +120,7 @@ void DrawBottomBar(const GameSession& session, const OnlineSession& online, bool
            palette.border);
   const BottomBarStatus status = GetBottomBarStatus(session, online, turnResolving);
   if (status.planet) {
-    if (!status.notice.empty()) {
-      DrawLabel(status.notice, 15, palette.dim, false, kOnlineNoticePosition.x,
-                kOnlineNoticePosition.y);
-    }
+    if (!status.notice.empty()) DrawOnlineNotice(status.notice);
     DrawPlanetPanel(session, online, *status.planet, hoverX, hoverY);
     return;
   }

@@ -22,6 +22,8 @@ void DrawBottomBar(const GameSession& session, const OnlineSession& online, bool
 void DrawPlanetPanel(const GameSession& session, const OnlineSession& online, int planet,
                      float hoverX, float hoverY);
 void DrawArrivalsTooltip(const GameSession& session, const BoardCamera& camera);
+// The online notice at its place below the top bar, fitted to the canvas.
+void DrawOnlineNotice(const std::string& text);
 // One line shrunk to fit the box, left- or right-aligned, centred vertically.
 // The text is drawn as it stands.
 void DrawFittedText(const std::string& text, int size, Color colour, bool rightAligned, float x,

@@ -29,8 +29,14 @@ inline constexpr float kArrivalsRowHeight = 29.0f;
 inline constexpr float kArrivalsListBottom = 463.0f;
 inline constexpr Rectangle kArrivalsPreviousButton{24, 411, 96, 44};
 inline constexpr Rectangle kArrivalsNextButton{240, 411, 96, 44};
-// The online notice above the planet panel.
+// The online notice (a server message or the order limit) below the top
+// bar, in both layouts: at (282, 102), fitted to end 8 units short of the
+// canvas's right edge.
 inline constexpr Vector2 kOnlineNoticePosition{282, 102};
+inline constexpr int kOnlineNoticeFontSize = 15;
+inline constexpr float kOnlineNoticeRightMargin = 8.0f;
+inline constexpr float kOnlineNoticeWidth =
+    kCanvasWidth - kOnlineNoticePosition.x - kOnlineNoticeRightMargin;
 // The bar's hint fits this width.
 inline constexpr float kHintWidth = 570.0f;
 // The summary line of the planet panel ends here.

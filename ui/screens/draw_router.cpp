@@ -93,9 +93,7 @@ void DrawHeadsUp(const GameSession& session, const OnlineSession& online, const 
     DrawFleetControl(session, ui, amounts, hoverX, hoverY);
     return;
   }
-  if (IsInOnlineMatch(online) && !online.message.empty()) {
-    DrawFittedLine(online.message, 15, UiPalette{}.dim, 282, 102, 670);
-  }
+  if (IsInOnlineMatch(online) && !online.message.empty()) DrawOnlineNotice(online.message);
   if (!ui.optionsOpen && amounts) DrawFleetControl(session, ui, amounts, hoverX, hoverY);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/screens/screen_painting.h"
 
-#include "ui/screens/text_fitting.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/text_fitting.h"
 #include "ui/widgets/widgets.h"
 
 namespace velmora {
@@ -23,12 +23,6 @@ void DrawButtonAt(const std::string& label, bool selected, bool enabled, Rectang
 
 void DrawCentredText(const std::string& text, int size, Color colour, float centreX, float top) {
   DrawLabel(text, size, colour, true, centreX, top);
-}
-
-void DrawFittedLine(const std::string& text, int size, Color colour, float x, float top,
-                    float width) {
-  const FittedLine line = FitLine(text, size, width);
-  DrawLabel(line.text, line.size, colour, false, x, top + static_cast<float>(size - line.size) / 2);
 }
 
 void DrawCentredFittedText(const std::string& text, int size, Color colour, float centreX,

@@ -18,15 +18,13 @@ void DrawButtonAt(const std::string& label, bool selected, bool enabled, Rectang
 // One line centred on x, its top at y.
 void DrawCentredText(const std::string& text, int size, Color colour, float centreX, float top);
 // The same for a text from outside (a server message, a file), kept within
-// `width` by FitLine (text_fitting.h), centred on its line.
+// `width` by FitLine (ui/widgets/text_fitting.h), centred on its line; the
+// left-aligned form is DrawFittedLine (ui/widgets/widgets.h).
 void DrawCentredFittedText(const std::string& text, int size, Color colour, float centreX,
                            float top, float width);
 // A box filled with border while the pointer is in it, else `idle`, outlined
 // 1 unit in border.
 void DrawHoverBox(Rectangle rect, Color idle, float hoverX, float hoverY);
-// Left-aligned at x, kept within `width` the same way.
-void DrawFittedLine(const std::string& text, int size, Color colour, float x, float top,
-                    float width);
 bool IsPointIn(Rectangle rect, float x, float y);
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "ui/widgets/widgets.h"
 
+#include "ui/widgets/text_fitting.h"
+
 namespace velmora {
 
 bool IsButtonHovered(bool enabled, Rectangle rect, float hoverX, float hoverY) {
@@ -38,6 +40,12 @@ void DrawLabel(const std::string& text, int fontSize, Color colour, bool centred
   const float size = static_cast<float>(fontSize);
   if (centred) x -= MeasureLabelWidth(text, size) / 2;
   DrawTextEx(GetFontDefault(), text.c_str(), Vector2{x, y}, size, kTextSpacing, colour);
+}
+
+void DrawFittedLine(const std::string& text, int size, Color colour, float x, float top,
+                    float width) {
+  const FittedLine line = FitLine(text, size, width);
+  DrawLabel(line.text, line.size, colour, false, x, top + static_cast<float>(size - line.size) / 2);
 }
 
 void DrawButton(const std::string& label, bool selected, bool enabled, float x, float y,

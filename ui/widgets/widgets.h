@@ -56,6 +56,12 @@ void DrawButton(const std::string& label, bool selected, bool enabled, float x, 
 void DrawLabel(const std::string& text, int fontSize, Color colour, bool centred, float x,
                float y);
 
+// One line of text from outside (a server message, a name from a file) at
+// its left edge x, kept within `width` by FitLine (text_fitting.h); a smaller
+// size stays centred on the line of `size` whose top is `top`.
+void DrawFittedLine(const std::string& text, int size, Color colour, float x, float top,
+                    float width);
+
 // The width of a text at a size, as the painters measure it.
 float MeasureLabelWidth(const std::string& text, float fontSize);
 

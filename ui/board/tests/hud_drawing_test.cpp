@@ -319,13 +319,20 @@ void TooltipAndDataText(std::ostringstream& out) {
 }
 
 // Texts from outside keep to their boxes: a planet name of 31 characters in
-// the arrivals list's header, whose box ends 11 units short of "Close".
+// the arrivals list's header, whose box ends 11 units short of "Close", and
+// a long server message beside the planet panel, which ends 8 units short
+// of the canvas's right edge.
 void LongTexts(std::ostringstream& out) {
   const UiPalette p;
   GameSession session = ProbeSession(1, "New Horizons Trading Post Alpha");
   session.selection.planets = {0};
   session.arrivalsOpen = true;
   OnlineSession online;
+  online.page = kOnlineSessionActive;
+  online.status = "playing";
+  online.message =
+      "The server restarts for maintenance in five minutes: finish this turn, then rejoin the "
+      "room with the same code.";
   const BoardCamera camera = Fitted(session, false);
   const Image shot = CaptureFrame([&] {
     DrawBoardView(session, camera, kLetterbox, nullptr, false);
@@ -334,6 +341,8 @@ void LongTexts(std::ostringstream& out) {
   const float top = 153;  // seven entries: two pages, 310 high
   ExpectInk(out, shot, Rectangle{24, top + 5, 220, 40}, p.text, "arrivals header");
   ExpectNoInk(out, shot, Rectangle{244, top + 5, 11, 40}, p.text, "the header past its box");
+  ExpectInk(out, shot, Rectangle{282, 102, 300, 15}, p.dim, "server message");
+  ExpectNoInk(out, shot, Rectangle{952, 100, 8, 20}, p.dim, "the message past x 952");
   SaveScreenshot(shot, "hud_long_texts");
   UnloadImage(shot);
 }

@@ -1,4 +1,4 @@
-#include "ui/screens/text_fitting.h"
+#include "ui/widgets/text_fitting.h"
 
 #include <string_view>
 
