@@ -246,15 +246,10 @@ curl_slist* MakeHeaders() {
   if (transfer.overflow) Fail(kInvalidResponse);
   // The status line arrived: whatever broke, broke while reading the body.
   if (status == 200) Fail(kInvalidResponse);
-  switch (result) {
-    case CURLE_URL_MALFORMAT:
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-      Fail(kConnectionFailed);
-    default:
-      Fail(kRequestFailed);
-  }
+  // A refused URL leaves no connection to speak of; a connection that could
+  // not be made, resolved or used is a request that failed.
+  if (result == CURLE_URL_MALFORMAT) Fail(kConnectionFailed);
+  Fail(kRequestFailed);
 }
 
 // Runs the transfer, looking at the limits and at cancellation between

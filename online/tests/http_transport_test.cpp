@@ -277,7 +277,7 @@ TEST(TransportFailure, AtExitAnAwaitedRequestStillEndsByItsOwnLimits) {
   velmora::testing::StopResponder(silent);
 }
 
-TEST(TransportFailure, NobodyListeningIsAConnectionFailure) {
+TEST(TransportFailure, NobodyListeningIsAFailedRequest) {
   // Bind a port and close it again so that nothing listens there.
   LoopbackResponder closed;
   ASSERT_TRUE(velmora::testing::StartResponder(closed));
@@ -285,6 +285,17 @@ TEST(TransportFailure, NobodyListeningIsAConnectionFailure) {
   velmora::testing::StopResponder(closed);
   try {
     PostServerRequestTo(MakeLoopbackEndpoint(port), "POLL x");
+    FAIL() << "no failure";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), kRequestFailed);
+  }
+}
+
+TEST(TransportFailure, AnUnreadableUrlIsAConnectionFailure) {
+  ServerEndpoint endpoint = MakeLoopbackEndpoint(1);
+  endpoint.url = "http://[not an address]/velmora/v1";
+  try {
+    PostServerRequestTo(endpoint, "POLL x");
     FAIL() << "no failure";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), kConnectionFailed);
