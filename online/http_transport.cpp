@@ -2,13 +2,18 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
+
+#include "online/socket_traffic.h"
 
 namespace velmora {
 namespace {
@@ -109,6 +114,8 @@ struct Transfer {
   curl_off_t lastReceived = 0;
   std::size_t headerBytes = 0;
   std::size_t lastHeaderBytes = 0;
+  std::vector<curl_socket_t> sockets;  // open now, for the kernel's byte counts
+  std::uint64_t lastSocketBytes = 0;
 };
 
 size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
@@ -129,21 +136,38 @@ size_t ReceiveBody(char* data, size_t size, size_t count, void* user) {
 }
 
 // Header lines are bytes received too: a reply whose header trickles in is
-// not idle.
+// not idle. (The sockets' own counts see each byte; these are a fallback.)
 size_t ReceiveHeader(char*, size_t size, size_t count, void* user) {
   static_cast<Transfer*>(user)->headerBytes += size * count;
   return size * count;
 }
 
 // A socket is only opened once the host name is resolved, which ends the
-// resolution phase and starts the connection's own limit.
+// resolution phase and starts the connection's own limit. The sockets are
+// remembered, so that the idle limit can see every byte they move, not only
+// what libcurl reports in whole lines and chunks.
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
   auto* transfer = static_cast<Transfer*>(user);
   if (!transfer->resolved) {
     transfer->resolved = true;
     transfer->resolvedAt = Clock::now();
   }
-  return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  const curl_socket_t opened =
+      socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (opened != CURL_SOCKET_BAD) transfer->sockets.push_back(opened);
+  return opened;
+}
+
+int CloseSocket(void* user, curl_socket_t closing) {
+  std::vector<curl_socket_t>& sockets = static_cast<Transfer*>(user)->sockets;
+  sockets.erase(std::remove(sockets.begin(), sockets.end(), closing), sockets.end());
+  return close(closing);
+}
+
+std::uint64_t SocketBytes(const Transfer& transfer) {
+  std::uint64_t bytes = 0;
+  for (const curl_socket_t open : transfer.sockets) bytes += TcpBytesMoved(open);
+  return bytes;
 }
 
 bool IsTcpConnected(const Transfer& transfer) {
@@ -167,11 +191,13 @@ bool LimitReached(Transfer& transfer, Clock::time_point now) {
   curl_off_t received = 0;
   curl_easy_getinfo(transfer.handle, CURLINFO_SIZE_UPLOAD_T, &sent);
   curl_easy_getinfo(transfer.handle, CURLINFO_SIZE_DOWNLOAD_T, &received);
+  const std::uint64_t socketBytes = SocketBytes(transfer);
   if (sent != transfer.lastSent || received != transfer.lastReceived ||
-      transfer.headerBytes != transfer.lastHeaderBytes) {
+      transfer.headerBytes != transfer.lastHeaderBytes || socketBytes != transfer.lastSocketBytes) {
     transfer.lastSent = sent;
     transfer.lastReceived = received;
     transfer.lastHeaderBytes = transfer.headerBytes;
+    transfer.lastSocketBytes = socketBytes;
     transfer.lastActivity = now;
     return false;
   }
@@ -192,7 +218,9 @@ bool SetTimeouts(CURL* handle, Transfer& transfer) {
          curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReceiveHeader) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket) == CURLE_OK &&
-         curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK;
+         curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &transfer) == CURLE_OK;
 }
 
 bool SetSession(CURL* handle, const ServerEndpoint& endpoint) {

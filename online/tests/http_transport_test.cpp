@@ -133,6 +133,14 @@ TEST_F(TransportTest, HeaderLinesArrivingSlowlyAreNotIdleness) {
   EXPECT_EQ(PostServerRequestTo(endpoint, "POLL x"), "OK");
 }
 
+TEST_F(TransportTest, AStatusLineArrivingByteByByteIsNotIdleness) {
+  Answer("HTTP/1.1 200 OK", "OK");
+  // 17 bytes: 6.8 s in all, longer than the idle limit, but never a pause
+  // near it. The game's own limits.
+  responder.statusByteGap = std::chrono::milliseconds(400);
+  EXPECT_EQ(Post("POLL x"), "OK");
+}
+
 TEST_F(TransportTest, AServerTricklingForeverMeetsTheOverallDeadline) {
   Answer("HTTP/1.1 200 OK", std::string(100, 'a'));
   responder.trickleGap = std::chrono::milliseconds(200);  // never idle, but 20 s in all

@@ -31,6 +31,9 @@ struct LoopbackResponder {
   // this long apart.
   std::chrono::milliseconds trickleGap{0};
   std::chrono::milliseconds delay{0};  // the reply starts this long after the request came
+  // Above zero: the status line goes out a byte at a time, this long apart,
+  // before the rest of the reply.
+  std::chrono::milliseconds statusByteGap{0};
   std::string lastRequest;  // head and body of the last request
   int requests = 0;
 };
@@ -84,9 +87,15 @@ inline bool PauseUnlessStopping(LoopbackResponder& responder, std::chrono::milli
   return !responder.stopping;
 }
 
-inline void SendTrickling(LoopbackResponder& responder, int fd, const std::string& reply,
+inline std::vector<std::string> BytePieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  for (const char c : text) pieces.emplace_back(1, c);
+  return pieces;
+}
+
+inline void SendTrickling(LoopbackResponder& responder, int fd, const std::vector<std::string>& pieces,
                           std::chrono::milliseconds gap) {
-  for (const std::string& piece : TricklePieces(reply)) {
+  for (const std::string& piece : pieces) {
     if (!PauseUnlessStopping(responder, gap)) return;
     SendAll(fd, piece);
   }
@@ -98,10 +107,12 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
   std::string reply;
   std::chrono::milliseconds gap{0};
   std::chrono::milliseconds delay{0};
+  std::chrono::milliseconds statusGap{0};
   {
     std::unique_lock<std::mutex> guard(responder.lock);
     gap = responder.trickleGap;
     delay = responder.delay;
+    statusGap = responder.statusByteGap;
     if (responder.silent) {
       guard.unlock();
       while (!responder.stopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -114,8 +125,13 @@ inline void ServeOne(LoopbackResponder& responder, int fd) {
     reply += "Connection: close\r\n\r\n" + responder.body;
   }
   if (!PauseUnlessStopping(responder, delay)) return;
+  if (statusGap.count() > 0) {
+    const std::size_t lineEnd = reply.find("\r\n") + 2;
+    SendTrickling(responder, fd, BytePieces(reply.substr(0, lineEnd)), statusGap);
+    reply.erase(0, lineEnd);
+  }
   if (gap.count() > 0) {
-    SendTrickling(responder, fd, reply, gap);
+    SendTrickling(responder, fd, TricklePieces(reply), gap);
   } else {
     SendAll(fd, reply);
   }
