@@ -9,10 +9,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
+#include "online/host_lookup.h"
+#include "online/request_route.h"
 #include "online/socket_traffic.h"
 
 namespace velmora {
@@ -82,9 +87,11 @@ struct CloseHttpHandle {
   }
 };
 
-struct CloseHeaderList {
+// Frees one libcurl string list (headers, address entries) when the call
+// ends; libcurl keeps no copy of these, so they outlive the transfer.
+struct CloseStringList {
   curl_slist* list = nullptr;
-  ~CloseHeaderList() {
+  ~CloseStringList() {
     if (list != nullptr) curl_slist_free_all(list);
   }
 };
@@ -106,8 +113,7 @@ struct Transfer {
   std::string reply;
   bool overflow = false;
   Clock::time_point start = Clock::now();
-  bool resolved = false;
-  Clock::time_point resolvedAt;
+  Clock::time_point resolvedAt;  // when every name was looked up
   bool connected = false;
   Clock::time_point lastActivity;
   curl_off_t lastSent = 0;
@@ -142,19 +148,13 @@ size_t ReceiveHeader(char*, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// A socket is only opened once the host name is resolved, which ends the
-// resolution phase and starts the connection's own limit. The sockets are
-// remembered, so that the idle limit can see every byte they move, not only
-// what libcurl reports in whole lines and chunks.
+// The transfer's sockets are opened here (never inherited by a program the
+// game starts) and remembered, so that the idle limit can see every byte
+// they move, not only what libcurl reports in whole lines and chunks.
 curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
-  auto* transfer = static_cast<Transfer*>(user);
-  if (!transfer->resolved) {
-    transfer->resolved = true;
-    transfer->resolvedAt = Clock::now();
-  }
   const curl_socket_t opened =
       socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-  if (opened != CURL_SOCKET_BAD) transfer->sockets.push_back(opened);
+  if (opened != CURL_SOCKET_BAD) static_cast<Transfer*>(user)->sockets.push_back(opened);
   return opened;
 }
 
@@ -176,12 +176,12 @@ bool IsTcpConnected(const Transfer& transfer) {
          connectTime > 0;
 }
 
-// Whether a limit ran out: the whole request, the resolution, the
-// connection, or (once connected) a pause in which no byte moved either way.
+// Whether a limit ran out: the whole request, the connection, or (once
+// connected) a pause in which no byte moved either way. The resolution's
+// limit is held before the transfer starts (HandOverAddresses).
 bool LimitReached(Transfer& transfer, Clock::time_point now) {
   const TransportLimits& limits = transfer.limits;
   if (now - transfer.start > limits.overall) return true;
-  if (!transfer.resolved) return now - transfer.start > limits.resolve;
   if (!transfer.connected) {
     if (!IsTcpConnected(transfer)) return now - transfer.resolvedAt > limits.connect;
     transfer.connected = true;
@@ -223,14 +223,88 @@ bool SetTimeouts(CURL* handle, Transfer& transfer) {
          curl_easy_setopt(handle, CURLOPT_CLOSESOCKETDATA, &transfer) == CURLE_OK;
 }
 
-bool SetSession(CURL* handle, const ServerEndpoint& endpoint) {
-  bool ok = curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(handle, CURLOPT_USERAGENT, kServerUserAgent) == CURLE_OK &&
-            curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-  // An empty proxy string turns off every proxy, including the environment's;
-  // otherwise libcurl takes the system's settings from the environment.
-  if (ok && !endpoint.useSystemProxy) ok = curl_easy_setopt(handle, CURLOPT_PROXY, "") == CURLE_OK;
-  return ok;
+bool SetSession(CURL* handle) {
+  return curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_USERAGENT, kServerUserAgent) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+}
+
+// The proxy is chosen here (ChooseEnvironmentProxy), never by libcurl from
+// the environment, so that the names it will look up are known beforehand.
+// An empty proxy string and an empty exception list: straight to the server.
+bool SetProxy(CURL* handle, const std::string& proxy) {
+  return curl_easy_setopt(handle, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
+         curl_easy_setopt(handle, CURLOPT_NOPROXY, "") == CURLE_OK;
+}
+
+bool AppendEntry(CloseStringList& entries, const UrlHost& name, const std::vector<std::string>& addresses) {
+  std::string entry = name.host + ":" + std::to_string(name.port) + ":";
+  for (std::size_t i = 0; i < addresses.size(); ++i) entry += (i == 0 ? "" : ",") + addresses[i];
+  curl_slist* longer = curl_slist_append(entries.list, entry.c_str());
+  if (longer == nullptr) return false;
+  entries.list = longer;
+  return true;
+}
+
+// libcurl wants to look up a name itself: refused. Its resolver thread is
+// joined when the request ends, however long the system's lookup takes.
+int RefuseOwnLookup(void*, void*, void*) { return 1; }
+
+std::shared_ptr<HostLookupSlot> StartLookupOrFail(const std::string& host) {
+  try {
+    return StartHostLookup(host);
+  } catch (const std::system_error&) {
+    Fail(kRequestFailed);
+  }
+}
+
+// Looks up every name libcurl needs for the request, each on a thread that
+// nobody joins (host_lookup.h), waiting for them no longer than the
+// resolution limit or a cancellation, and hands the addresses to libcurl as
+// its own cache entries, so that it never runs its own resolver.
+void HandOverAddresses(CURL* handle, const std::vector<UrlHost>& names, Transfer& transfer,
+                       const RunningRequest& request, CloseStringList& entries) {
+  struct PendingLookup {
+    const UrlHost* name;
+    std::shared_ptr<HostLookupSlot> slot;
+  };
+  std::vector<PendingLookup> lookups;
+  bool everyNameHandedOver = true;
+  for (const UrlHost& name : names) {
+    const int family = AddressLiteralFamily(name.host);
+    if (family == AF_INET6) {
+      // An entry cannot hold an IPv6 host; libcurl reads such an address
+      // in place, without a lookup.
+      everyNameHandedOver = false;
+    } else if (family == AF_INET) {
+      if (!AppendEntry(entries, name, {name.host})) Fail(kRequestFailed);
+    } else {
+      lookups.push_back({&name, StartLookupOrFail(name.host)});
+    }
+  }
+  const Clock::time_point deadline = transfer.start + transfer.limits.resolve;
+  for (const PendingLookup& lookup : lookups) {
+    const std::vector<std::string> addresses =
+        AwaitHostLookup(*lookup.slot, deadline, [&request] { return request.IsCancelled(); });
+    if (addresses.empty() || !AppendEntry(entries, *lookup.name, addresses)) Fail(kRequestFailed);
+  }
+  transfer.resolvedAt = Clock::now();
+  if (curl_easy_setopt(handle, CURLOPT_RESOLVE, entries.list) != CURLE_OK ||
+      (everyNameHandedOver &&
+       curl_easy_setopt(handle, CURLOPT_RESOLVER_START_FUNCTION, &RefuseOwnLookup) != CURLE_OK)) {
+    Fail(kRequestFailed);
+  }
+}
+
+// Chooses the proxy and resolves every name the request needs.
+void PrepareRoute(CURL* handle, const ServerEndpoint& endpoint, Transfer& transfer,
+                  const RunningRequest& request, CloseStringList& entries) {
+  const std::optional<UrlHost> server = ReadUrlHost(endpoint.url);
+  if (!server) Fail(kConnectionFailed);
+  const std::string proxy = endpoint.useSystemProxy ? ChooseEnvironmentProxy(*server) : "";
+  const std::optional<std::vector<UrlHost>> names = NamesLibcurlLooksUp(*server, proxy);
+  if (!names || !SetProxy(handle, proxy)) Fail(kRequestFailed);
+  HandOverAddresses(handle, *names, transfer, request, entries);
 }
 
 bool SetRequest(CURL* handle, const ServerEndpoint& endpoint, const std::string& line,
@@ -337,13 +411,15 @@ std::string PostServerRequestTo(const ServerEndpoint& endpoint, const std::strin
   CloseHttpHandle session{curl_easy_init()};
   if (session.handle == nullptr) Fail(kNetworkInitFailed);
   transfer.handle = session.handle;
-  if (!SetSession(session.handle, endpoint) || !SetTimeouts(session.handle, transfer))
+  if (!SetSession(session.handle) || !SetTimeouts(session.handle, transfer))
     Fail(kNetworkInitFailed);
   if (curl_easy_setopt(session.handle, CURLOPT_URL, endpoint.url.c_str()) != CURLE_OK)
     Fail(kConnectionFailed);
-  CloseHeaderList headers{MakeHeaders()};
+  CloseStringList headers{MakeHeaders()};
   if (headers.list == nullptr || !SetRequest(session.handle, endpoint, line, headers.list, transfer))
     Fail(kRequestFailed);
+  CloseStringList addresses;
+  PrepareRoute(session.handle, endpoint, transfer, request, addresses);
 
   const CURLcode result = Perform(session.handle, transfer, request);
   long status = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "online/http_transport.h"
+#include "online/tests/test_certificate.h"
 #include "online/tests/test_server_process.h"
 
 namespace velmora {
@@ -31,11 +32,7 @@ class HttpsTest : public ::testing::Test {
 
   // A self-signed certificate whose only name is `altName`.
   bool MakeCertificate(const std::string& altName) {
-    const std::string command =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-        " -subj /CN=velmora-test -addext subjectAltName=" + altName +
-        " -keyout '" + (folder / "key.pem").string() + "' -out '" + Cert() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
+    return velmora::testing::MakeSelfSignedCertificate(folder, altName);
   }
   std::string Cert() const { return (folder / "cert.pem").string(); }
 
