@@ -6,6 +6,7 @@
 #include "ui/state/canvas_geometry.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/seats.h"
+#include "ui/widgets/text_fitting.h"
 #include "ui/widgets/text_metrics.h"
 #include "ui/widgets/widgets.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <variant>
 
 #include "core/arrival_forecast.h"
 #include "ui/board/fleet_paths.h"
 #include "ui/state/canvas_geometry.h"
 #include "ui/widgets/seats.h"
+#include "ui/widgets/text_fitting.h"
 #include "ui/widgets/text_metrics.h"
 
 namespace velmora {
@@ -125,20 +125,6 @@ std::string FormatArrivalStep(std::int64_t step, bool turnBased) {
   if (step == 0) return "Now";
   if (turnBased && step == 1) return "Next turn";
   return "In " + std::to_string(ClampToInt(step)) + (turnBased ? " turns" : "s");
-}
-
-int GetFittedTextSize(int size, float width, float measuredWidth) {
-  const double fitted = static_cast<double>(size) * static_cast<double>(width) /
-                        std::max(static_cast<double>(measuredWidth), 1.0);
-  if (!(fitted < size)) return size;
-  return static_cast<int>(std::max(std::trunc(fitted), 0.0));
-}
-
-int GetFittedTextSize(std::string_view text, int size, float width) {
-  int fitted =
-      GetFittedTextSize(size, width, MeasureDefaultFontText(text, static_cast<float>(size)));
-  while (fitted > 0 && MeasureDefaultFontText(text, static_cast<float>(fitted)) > width) --fitted;
-  return fitted;
 }
 
 int GetHintFontSize(float widthAt16) {

@@ -48,13 +48,6 @@ inline constexpr const char* kOrderLimitText = "Order limit reached. Commit or c
 // read as the largest int.
 std::string FormatArrivalStep(std::int64_t step, bool turnBased);
 
-// The size at which a text measured `measuredWidth` at `size` fits `width`.
-int GetFittedTextSize(int size, float width, float measuredWidth);
-// The size DrawFittedText draws `text` at in a box `width` wide: the size
-// above, then smaller while the text is still wider than the box, since the
-// one-unit spacing between characters does not shrink with the size. A text
-// that fits at the first size keeps it.
-int GetFittedTextSize(std::string_view text, int size, float width);
 // The bar's hint size for a hint measured `widthAt16` at size 16.
 int GetHintFontSize(float widthAt16);
 

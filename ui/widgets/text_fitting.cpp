@@ -1,5 +1,7 @@
 #include "ui/widgets/text_fitting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "ui/widgets/text_metrics.h"
@@ -32,6 +34,20 @@ std::size_t CutLength(const std::string& text, int size, float width) {
 }
 
 }  // namespace
+
+int GetFittedTextSize(int size, float width, float measuredWidth) {
+  const double fitted = static_cast<double>(size) * static_cast<double>(width) /
+                        std::max(static_cast<double>(measuredWidth), 1.0);
+  if (!(fitted < size)) return size;
+  return static_cast<int>(std::max(std::trunc(fitted), 0.0));
+}
+
+int GetFittedTextSize(std::string_view text, int size, float width) {
+  int fitted =
+      GetFittedTextSize(size, width, MeasureDefaultFontText(text, static_cast<float>(size)));
+  while (fitted > 0 && !Fits(text, fitted, width)) --fitted;
+  return fitted;
+}
 
 FittedLine FitLine(const std::string& text, int size, float width) {
   for (int candidate = size; candidate >= kSmallestFittedSize; --candidate) {
