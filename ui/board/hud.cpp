@@ -126,9 +126,9 @@ void DrawBottomBar(const GameSession& session, const OnlineSession& online, bool
     return;
   }
   DrawLabel(status.title, 24, palette.text, false, kBarTitleX, 475);
-  const int hintSize = GetHintFontSize(MeasureDefaultFontText(status.hint, 16));
+  const int hintSize = GetHintFontSize(status.hint);
   DrawLabel(status.hint, hintSize, palette.dim, false, kBarTitleX,
-            507.0f + static_cast<float>(16 - hintSize) / 2.0f);
+            507.0f + static_cast<float>(kHintFontSize - hintSize) / 2.0f);
 }
 
 void DrawArrivalsTooltip(const GameSession& session, const BoardCamera& camera) {

@@ -127,8 +127,8 @@ std::string FormatArrivalStep(std::int64_t step, bool turnBased) {
   return "In " + std::to_string(ClampToInt(step)) + (turnBased ? " turns" : "s");
 }
 
-int GetHintFontSize(float widthAt16) {
-  return GetFittedTextSize(16, kHintWidth, widthAt16);
+int GetHintFontSize(std::string_view hint) {
+  return GetFittedTextSize(hint, kHintFontSize, kHintWidth);
 }
 
 BottomBarStatus GetBottomBarStatus(const GameSession& session, const OnlineSession& online,

@@ -48,8 +48,9 @@ inline constexpr const char* kOrderLimitText = "Order limit reached. Commit or c
 // read as the largest int.
 std::string FormatArrivalStep(std::int64_t step, bool turnBased);
 
-// The bar's hint size for a hint measured `widthAt16` at size 16.
-int GetHintFontSize(float widthAt16);
+// The bar's hint size: 16, or smaller so that the hint fits kHintWidth.
+inline constexpr int kHintFontSize = 16;
+int GetHintFontSize(std::string_view hint);
 
 // The bottom bar's contents: with a planet, the planet panel (and maybe an
 // online notice) instead of a title and a hint.

@@ -347,6 +347,27 @@ void LongTexts(std::ostringstream& out) {
   UnloadImage(shot);
 }
 
+// A hint from outside far wider than the bar's 570 units, with nothing
+// selected: it ends before x 590 although the one-unit spacing between its
+// characters does not shrink with the size.
+void LongHint(std::ostringstream& out) {
+  const UiPalette p;
+  GameSession session = ProbeSession(1);
+  OnlineSession online;
+  online.page = kOnlineSessionActive;
+  online.status = "playing";
+  online.message = std::string(90, 'W');
+  const BoardCamera camera = Fitted(session, false);
+  const Image shot = CaptureFrame([&] {
+    DrawBoardView(session, camera, kLetterbox, nullptr, false);
+    DrawBottomBar(session, online, false, 0, 0);
+  });
+  ExpectInk(out, shot, Rectangle{20, 505, 520, 20}, p.dim, "long hint");
+  ExpectNoInk(out, shot, Rectangle{590, 500, 60, 30}, p.dim, "the hint past x 590");
+  SaveScreenshot(shot, "hud_long_hint");
+  UnloadImage(shot);
+}
+
 class HudDrawingTest : public testing::XvfbTest {};
 
 TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
@@ -361,6 +382,7 @@ TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
     FloatingLeaderHidden(out);
     TooltipAndDataText(out);
     LongTexts(out);
+    LongHint(out);
     CloseWindow();
     return Report(out);
   });

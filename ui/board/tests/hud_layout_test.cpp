@@ -70,12 +70,48 @@ TEST(HudTextTest, TooltipLinesAndFittedSizes) {
   EXPECT_EQ(GetFittedTextSize(22, 220, 300), 16);  // 22 x 220 / 300 = 16.13
   EXPECT_EQ(GetFittedTextSize(17, 100, 0), 17);    // nothing measured
   EXPECT_EQ(GetFittedTextSize(17, -5, 10), 0);     // no room
-  // The bar's hint: a short one at 16, a long one shrunk to fit 570 units.
-  EXPECT_EQ(GetHintFontSize(400), 16);
-  EXPECT_EQ(GetHintFontSize(570), 16);
-  EXPECT_EQ(GetHintFontSize(1140), 8);
-  // Ninety W measure 1097 at 16: 9120 / 1097 = 8.3, drawn at 8.
-  EXPECT_EQ(GetHintFontSize(MeasureDefaultFontText(std::string(90, 'W'), 16)), 8);
+  // The bar's hint, by proportion: a short one at 16, a long one shrunk to
+  // fit 570 units.
+  EXPECT_EQ(GetFittedTextSize(kHintFontSize, kHintWidth, 400), 16);
+  EXPECT_EQ(GetFittedTextSize(kHintFontSize, kHintWidth, 570), 16);
+  EXPECT_EQ(GetFittedTextSize(kHintFontSize, kHintWidth, 1140), 8);
+  // Ninety W measure 1097 at 16: 9120 / 1097 = 8.3, but 593 wide at 8, so
+  // drawn at 7, 530 wide.
+  EXPECT_EQ(GetHintFontSize(std::string(90, 'W')), 7);
+}
+
+// The hint keeps to its 570 units although the spacing between characters
+// does not shrink with the size; a hint that fits keeps its size.
+TEST(HudTextTest, HintKeepsToTheBar) {
+  struct Case {
+    std::string hint;
+    int size;
+  };
+  const Case overrunning[] = {
+      {std::string(90, 'W'), 7},  // 593 wide at the proportional 8
+      // 579.2 wide at the proportional 14.
+      {"The server restarts for maintenance in five minutes: finish this turn, then rejoin the",
+       13},
+  };
+  for (const Case& c : overrunning) {
+    EXPECT_EQ(GetHintFontSize(c.hint), c.size) << c.hint;
+    EXPECT_LE(MeasureDefaultFontText(c.hint, static_cast<float>(c.size)), kHintWidth) << c.hint;
+  }
+  const Case fitting[] = {
+      // The widest hints the game shows, 523 and 467 wide.
+      {"Tap a ship or path to inspect arrivals, or tap empty space to clear.", 16},
+      {"Too many fleets for this turn. Select fewer or clear orders.", 16},
+      {"Capture rival worlds and defeat their remaining fleets.", 16},
+      // 553.8 wide at the proportional 14.
+      {"The server restarts for maintenance in five minutes: finish this turn, then rejoin.", 14},
+      {std::string(46, 'W'), 16},  // 560.2 wide
+      {"", 16},
+  };
+  for (const Case& c : fitting) {
+    const float measured = MeasureDefaultFontText(c.hint, kHintFontSize);
+    ASSERT_EQ(GetFittedTextSize(kHintFontSize, kHintWidth, measured), c.size) << c.hint;
+    EXPECT_EQ(GetHintFontSize(c.hint), c.size) << c.hint;
+  }
 }
 
 TEST(BottomBarStatusTest, OfflineTitlesAndHints) {
