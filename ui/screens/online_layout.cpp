@@ -1,8 +1,9 @@
 #include "ui/screens/online_layout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+
+#include "ui/widgets/text_fitting.h"
 
 namespace velmora {
 
@@ -38,10 +39,8 @@ std::string FormatRosterEntry(std::size_t index, const std::string& name) {
   return entry;
 }
 
-int FitRosterEntrySize(float widthAt16) {
-  if (!(widthAt16 > 0)) return 16;
-  const double fitted = std::floor(3552.0 / static_cast<double>(widthAt16));
-  return static_cast<int>(std::clamp(fitted, 1.0, 16.0));
+int FitRosterEntrySize(std::string_view entry) {
+  return std::max(1, GetFittedTextSize(entry, kRosterEntryFontSize, kRosterEntryWidth));
 }
 
 std::string GetLobbyHint(const OnlineSession& online) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "online/online_session.h"
 
@@ -63,8 +64,11 @@ std::string FormatRosterEntry(std::size_t index, const std::string& name);
 inline constexpr Vector2 GetRosterEntryPosition(int k) {
   return Vector2{361 + 236.0f * static_cast<float>(k % 2), 201 + 27.0f * static_cast<float>(k / 2)};
 }
-// Font size of an entry `widthAt16` wide at size 16, fitted in 222 units.
-int FitRosterEntrySize(float widthAt16);
+// Font size of an entry: 16, or smaller so that it fits 222 units; a text too
+// long for any size is still drawn, at 1.
+inline constexpr int kRosterEntryFontSize = 16;
+inline constexpr float kRosterEntryWidth = 222;
+int FitRosterEntrySize(std::string_view entry);
 std::string GetLobbyHint(const OnlineSession& online);
 inline bool IsHost(const OnlineSession& online) { return online.seat == 1; }
 inline bool IsRosterPagingShown(const OnlineSession& online) { return online.players > 6; }

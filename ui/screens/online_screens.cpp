@@ -45,7 +45,7 @@ void DrawRoster(const OnlineSession& online) {
   const RosterRange range = GetRosterRange(online);
   for (std::size_t i = range.first; i < range.end; ++i) {
     const std::string entry = FormatRosterEntry(i, online.roster[i]);
-    const int size = FitRosterEntrySize(MeasureLabelWidth(entry, 16));
+    const int size = FitRosterEntrySize(entry);
     const Vector2 at = GetRosterEntryPosition(static_cast<int>(i % kRosterPageSize));
     const bool own = static_cast<long long>(i) + 1 == online.seat;
     DrawCentredText(entry, size, own ? palette.accent : palette.text, at.x, at.y);

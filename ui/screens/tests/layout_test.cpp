@@ -16,6 +16,8 @@
 #include "ui/screens/replay_layout.h"
 #include "ui/screens/setup_layout.h"
 #include "ui/screens/top_bar_layout.h"
+#include "ui/widgets/text_fitting.h"
+#include "ui/widgets/text_metrics.h"
 
 namespace velmora {
 namespace {
@@ -341,10 +343,49 @@ TEST(OnlineLayout, LobbyOfEightPlayers) {
 }
 
 TEST(OnlineLayout, RosterEntrySizeNeverAbove16) {
-  EXPECT_EQ(FitRosterEntrySize(100), 16);
-  EXPECT_EQ(FitRosterEntrySize(222), 16);
-  EXPECT_EQ(FitRosterEntrySize(444), 8);
-  EXPECT_EQ(FitRosterEntrySize(300), 11);
+  // By proportion: 3552 / the entry's width at 16, never above 16.
+  EXPECT_EQ(GetFittedTextSize(kRosterEntryFontSize, kRosterEntryWidth, 100), 16);
+  EXPECT_EQ(GetFittedTextSize(kRosterEntryFontSize, kRosterEntryWidth, 222), 16);
+  EXPECT_EQ(GetFittedTextSize(kRosterEntryFontSize, kRosterEntryWidth, 444), 8);
+  EXPECT_EQ(GetFittedTextSize(kRosterEntryFontSize, kRosterEntryWidth, 300), 11);
+}
+
+// An entry keeps to its 222 units although the spacing between characters
+// does not shrink with the size; an entry that fits keeps its size.
+TEST(OnlineLayout, RosterEntryKeepsToItsColumn) {
+  struct Case {
+    std::string entry;
+    int size;
+  };
+  const Case overrunning[] = {
+      // 238.6 wide at the proportional 6.
+      {FormatRosterEntry(0, std::string(40, 'W')), 5},
+      // 242 wide at 7.
+      {FormatRosterEntry(2, "A-very-long-pilot-name-from-the-server-WWWWWWWWWWWW"), 6},
+      // The widest the server sends, 16 bytes: 223 wide at 15.
+      {FormatRosterEntry(0, std::string(16, 'Z')), 14},
+  };
+  for (const Case& c : overrunning) {
+    EXPECT_EQ(FitRosterEntrySize(c.entry), c.size) << c.entry;
+    EXPECT_LE(MeasureDefaultFontText(c.entry, static_cast<float>(c.size)), kRosterEntryWidth)
+        << c.entry;
+  }
+  const Case fitting[] = {
+      {FormatRosterEntry(0, "Ann"), 16},
+      {FormatRosterEntry(1, ""), 16},
+      {FormatRosterEntry(11, std::string(16, 'W')), 16},  // 219 wide
+      {FormatRosterEntry(0, std::string(16, 'W')), 13},   // 217.4 wide
+      {FormatRosterEntry(58, std::string(16, 'M')), 15},
+      {FormatRosterEntry(0, "J\xC3\xBCrgen-\xC3\x85ngstr\xC3\xB6m"), 16},
+  };
+  for (const Case& c : fitting) {
+    const float measured = MeasureDefaultFontText(c.entry, kRosterEntryFontSize);
+    ASSERT_EQ(GetFittedTextSize(kRosterEntryFontSize, kRosterEntryWidth, measured), c.size)
+        << c.entry;
+    EXPECT_EQ(FitRosterEntrySize(c.entry), c.size) << c.entry;
+  }
+  // Too long for any size: still drawn, at 1.
+  EXPECT_EQ(FitRosterEntrySize(std::string(400, 'W')), 1);
 }
 
 TEST(OnlineLayout, HintsHeadlinesAndRematch) {

@@ -130,6 +130,10 @@ TEST_F(MenuScreenShots, OnlinePages) {
     longMessage.roomCode = std::string(40, '9');
     longMessage.message = "The server sent a message much longer than the panel is wide, " +
                           std::string("so it is drawn smaller instead of running past its edges.");
+    // Entries far wider than their columns, 222 units each with 14 between.
+    static OnlineSession longNames = EightPlayerLobby();
+    longNames.roster[0] = std::string(40, 'W');
+    longNames.roster[1] = std::string(16, 'Z');
     static OnlineSession connecting = Online(kOnlineSessionActive);
     connecting.status = "";
     static GameSession won;
@@ -175,6 +179,17 @@ TEST_F(MenuScreenShots, OnlinePages) {
            ExpectNoColourIn(p, image, {0, 280, 234, 30}, kPalette.dim, "nothing left of the panel");
            ExpectNoColourIn(p, image, {726, 280, 234, 30}, kPalette.dim, "nothing right of it");
            ExpectNoColourIn(p, image, {0, 90, 234, 45}, kPalette.accent, "room code inside");
+         }},
+        {"online_lobby_long_names", [] { DrawOnlineScreens(session, longNames, 0, 0); },
+         [](const Image& image, std::ostringstream& p) {
+           ExpectColourIn(p, image, {250, 201, 222, 18}, kPalette.accent, "the host's entry");
+           ExpectColourIn(p, image, {486, 201, 222, 18}, kPalette.text, "the second entry");
+           ExpectColourIn(p, image, {250, 228, 222, 18}, kPalette.text, "the third entry");
+           for (const Color colour : {kPalette.accent, kPalette.text}) {
+             ExpectNoColourIn(p, image, {236, 201, 14, 80}, colour, "left of the first column");
+             ExpectNoColourIn(p, image, {472, 201, 14, 80}, colour, "between the columns");
+             ExpectNoColourIn(p, image, {708, 201, 16, 80}, colour, "right of the second");
+           }
          }},
         {"online_finding_player", [] { DrawOnlineScreens(session, finding, 0, 0); }, nullptr},
         {"online_finished_alone", [] { DrawOnlineScreens(won, finished, 0, 0); },
