@@ -39,8 +39,7 @@ void DrawMapCard(const MapDefinition* map, const std::vector<Planet>& planets, b
   if (layout.thumbnail) DrawThumbnail(planets, card);
 
   const std::string name = map ? map->name : "Random Map";
-  const int size = FitMapCardNameSize(MeasureLabelWidth(name, kMapCardNameSize),
-                                      layout.nameStart, layout.nameRight);
+  const int size = FitMapCardNameSize(name, layout.nameStart, layout.nameRight);
   DrawLabel(name, size, palette.text, false, layout.nameStart,
             GetMapCardNameTop(map != nullptr, card, size));
   if (map) {

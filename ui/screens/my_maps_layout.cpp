@@ -1,7 +1,8 @@
 #include "ui/screens/my_maps_layout.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "ui/widgets/text_fitting.h"
 
 namespace velmora {
 
@@ -28,12 +29,8 @@ MapCardLayout GetMapCardLayout(bool hasMap, bool hasPlanets, bool share, bool ch
   return layout;
 }
 
-int FitMapCardNameSize(float widthAt22, float nameStart, float nameRight) {
-  if (!(widthAt22 > 0)) return kMapCardNameSize;
-  const double fitted = std::floor(kMapCardNameSize * static_cast<double>(nameRight - nameStart) /
-                                   static_cast<double>(widthAt22));
-  // A name far too long for the card still gets a readable smallest size.
-  return static_cast<int>(std::clamp(fitted, 1.0, static_cast<double>(kMapCardNameSize)));
+int FitMapCardNameSize(std::string_view name, float nameStart, float nameRight) {
+  return std::max(1, GetFittedTextSize(name, kMapCardNameSize, nameRight - nameStart));
 }
 
 float GetMapCardNameTop(bool hasMap, Rectangle card, int size) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/match_state.h"
@@ -61,9 +62,9 @@ MapCardLayout GetMapCardLayout(bool hasMap, bool hasPlanets, bool share, bool ch
                                Rectangle card);
 
 inline constexpr int kMapCardNameSize = 22;
-// Font size of a name `widthAt22` wide (measured at size 22) between start
-// and right: shrunk to fit, never above 22.
-int FitMapCardNameSize(float widthAt22, float nameStart, float nameRight);
+// Font size of a name between start and right: 22, or smaller so that it
+// fits; a name too long for any size is still drawn, at 1.
+int FitMapCardNameSize(std::string_view name, float nameStart, float nameRight);
 // Top of the name: centred without a map, above the second line with one.
 float GetMapCardNameTop(bool hasMap, Rectangle card, int size);
 

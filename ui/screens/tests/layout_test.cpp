@@ -88,6 +88,7 @@ TEST(MapCardLayout, NameLimitsByWhatTheCardCarries) {
 }
 
 TEST(MapCardLayout, NameSizeShrinksToFitAndNeverGrows) {
+  // By proportion: 22 x the room / the name's width at 22, never above 22.
   struct Case {
     float width, start, right;
     int size;
@@ -97,12 +98,68 @@ TEST(MapCardLayout, NameSizeShrinksToFitAndNeverGrows) {
       {217, 376, 593, 22},   // exactly the room
       {434, 376, 593, 11},   // twice too wide: half the size
       {300, 376, 593, 15},   // 22 * 217 / 300 = 15.9
-      {0, 376, 593, 22},     // an empty name
-      {1.0e9f, 376, 593, 1}, // absurdly long: still drawn, at size 1
+      {0, 376, 593, 22},     // nothing measured
   };
-  for (const Case& c : cases) EXPECT_EQ(FitMapCardNameSize(c.width, c.start, c.right), c.size);
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetFittedTextSize(kMapCardNameSize, c.right - c.start, c.width), c.size);
+  }
+  EXPECT_EQ(FitMapCardNameSize("", 376, 593), 22);  // an empty name
+  // Absurdly long: still drawn, at size 1.
+  EXPECT_EQ(FitMapCardNameSize(std::string(2000, 'W'), 376, 593), 1);
   EXPECT_FLOAT_EQ(GetMapCardNameTop(true, Rectangle{212, 150, 536, 74}, 22), 165);
   EXPECT_FLOAT_EQ(GetMapCardNameTop(false, Rectangle{212, 99, 536, 43}, 22), 109.5f);
+}
+
+// A name keeps to its room on the card although the spacing between
+// characters does not shrink with the size; a name that fits keeps its size.
+// Names from map codes hold 32 characters at most.
+TEST(MapCardLayout, NameKeepsToItsRoom) {
+  // A saved map's card on My Maps (323 units, ending 8 short of "Share") and
+  // the setup screen's card (279 units, ending 14 short of the chevron),
+  // both with a thumbnail; and the same without one (416 and 372).
+  const MapCardLayout rooms[] = {
+      GetMapCardLayout(true, true, true, false, GetMyMapsCardRect(0)),
+      GetMapCardLayout(true, true, false, true, kSetupMapCard),
+      GetMapCardLayout(true, false, true, false, GetMyMapsCardRect(0)),
+      GetMapCardLayout(true, false, false, true, kSetupMapCard),
+  };
+  struct Case {
+    std::string name;
+    int room;  // index in rooms
+    int size;
+  };
+  const Case overrunning[] = {
+      {"Siege Of Orion Belt Maelstrom", 1, 19},  // 280 wide at the proportional 20
+      {"Andromeda Andromeda Maelstrom", 0, 20},  // 324.1 at 21
+      {std::string(31, 'M'), 0, 13},             // 333.8 at 14
+      {std::string(31, 'M'), 1, 11},             // 290.4 at 12
+      {std::string(31, 'M'), 2, 17},             // 420.6 at 18
+      {std::string(31, 'M'), 3, 15},             // 377.2 at 16
+  };
+  for (const Case& c : overrunning) {
+    const MapCardLayout& room = rooms[c.room];
+    EXPECT_EQ(FitMapCardNameSize(c.name, room.nameStart, room.nameRight), c.size) << c.name;
+    EXPECT_LE(MeasureDefaultFontText(c.name, static_cast<float>(c.size)),
+              room.nameRight - room.nameStart)
+        << c.name;
+  }
+  const Case fitting[] = {
+      {"Random Map", 1, 22},
+      {"Siege Of Orion Belt Maelstrom", 0, 22},
+      {"Kepler Expanse Outer Rim Wars", 1, 18},  // 271 wide
+      {std::string(32, 'M'), 0, 13},             // 322.2 wide
+      {std::string(32, 'W'), 1, 11},             // 277.4 wide
+      {std::string(32, 'M'), 2, 17},
+      {std::string(32, 'M'), 3, 15},
+  };
+  for (const Case& c : fitting) {
+    const MapCardLayout& room = rooms[c.room];
+    const float measured = MeasureDefaultFontText(c.name, kMapCardNameSize);
+    ASSERT_EQ(GetFittedTextSize(kMapCardNameSize, room.nameRight - room.nameStart, measured),
+              c.size)
+        << c.name;
+    EXPECT_EQ(FitMapCardNameSize(c.name, room.nameStart, room.nameRight), c.size) << c.name;
+  }
 }
 
 TEST(MapCardLayout, ThumbnailOfPlanetsOnOneVerticalLineUsesSpanOne) {

@@ -113,6 +113,13 @@ TEST_F(OverlayShots, MyMapsPages) {
     static MyMapsUi secondPage;
     secondPage.maps = four.maps;
     ShowMyMapsPage(secondPage, 3);
+    // Names as wide as map codes allow, each ending 8 units short of "Share".
+    static MyMapsUi longNames;
+    longNames.maps.emplace();
+    longNames.maps->push_back(ExplicitMap(std::string(31, 'M'), 6));
+    longNames.maps->push_back(ExplicitMap("Andromeda Andromeda Maelstrom", 6));
+    longNames.maps->push_back(ExplicitMap(std::string(32, 'W'), 6));
+    ShowMyMapsPage(longNames, 0);
     static GameSetup random;
     static GameSetup chosen;
     chosen.map = ExplicitMap("Twin Rivers", 6);  // a copy: equal by its code
@@ -135,6 +142,15 @@ TEST_F(OverlayShots, MyMapsPages) {
            ExpectColourIn(p, image, {450, 403, 60, 16}, kPalette.dim, "page text");
            ExpectColourIn(p, image, {240, 440, 80, 26}, kPalette.dim, "Previous disabled");
            ExpectFill(p, image, kMyMapsNextButton, kPalette.panel, "Next enabled");
+         }},
+        {"my_maps_long_names", [] { DrawMyMapsScreen(longNames, random, 0, 0); },
+         [](const Image& image, std::ostringstream& p) {
+           for (int slot = 0; slot < 3; ++slot) {
+             const Rectangle card = GetMyMapsCardRect(slot);
+             ExpectColourIn(p, image, {card.x + 111, card.y + 8, 300, 30}, kPalette.text, "name");
+             ExpectNoColourIn(p, image, {card.x + card.width - 102, card.y + 8, 8, 30},
+                              kPalette.text, "a name past its room");
+           }
          }},
         {"my_maps_second_page", [] { DrawMyMapsScreen(secondPage, random, 0, 0); },
          [](const Image& image, std::ostringstream& p) {
