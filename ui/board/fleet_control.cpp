@@ -8,14 +8,14 @@
 #include "ui/state/board_camera.h"
 #include "ui/state/canvas_geometry.h"
 #include "ui/widgets/palette.h"
-#include "ui/widgets/text_metrics.h"
+#include "ui/widgets/text_fitting.h"
 #include "ui/widgets/widgets.h"
 
 namespace velmora {
 namespace {
 
 constexpr float kButtonCaptionSize = 20.0f;
-constexpr float kPanelSendCountSize = 22.0f;
+constexpr int kPanelSendCountSize = 22;
 constexpr float kPanelSendCountWidth = 43.0f;
 constexpr float kPanelSendCountCentre = 29.0f;  // from the panel's left edge
 constexpr float kPanelButtonSize = 44.0f;
@@ -65,7 +65,7 @@ void DrawPanelFrame(const GameSession& session, const UiState& ui, const SendAmo
   DrawRectangleRec(panel, palette.panel);
   DrawRectangleLinesEx(panel, 1, palette.border);
   const std::string count = FormatSendCount(amounts);
-  const int size = GetPanelSendCountSize(MeasureDefaultFontText(count, kPanelSendCountSize));
+  const int size = GetPanelSendCountSize(count);
   const float centreX = panel.x + kPanelSendCountCentre;
   DrawLabel(count, size, palette.text, true, centreX,
             panel.y + (panel.height - static_cast<float>(size)) / 2.0f - 4.0f);
@@ -166,9 +166,8 @@ std::string FormatSendCount(const SendAmounts* amounts) {
   return amounts == nullptr ? std::string("-") : std::to_string(amounts->total);
 }
 
-int GetPanelSendCountSize(float width) {
-  const float share = std::min(kPanelSendCountWidth / std::max(width, 1e-6f), 1.0f);
-  return static_cast<int>(share * kPanelSendCountSize);
+int GetPanelSendCountSize(std::string_view count) {
+  return GetFittedTextSize(count, kPanelSendCountSize, kPanelSendCountWidth);
 }
 
 std::optional<int> GetFleetControlPlanet(const GameSession& session) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <raylib.h>
 
@@ -59,9 +60,9 @@ double GetShownSendPercent(const GameSession& session, const SendAmounts* amount
 bool IsPresetSelected(int preset, const GameSession& session, const SendAmounts* amounts);
 // The decimal total of the amounts, or "-" without amounts.
 std::string FormatSendCount(const SendAmounts* amounts);
-// The floating panel's send count size: 22, shrunk so that the text fits 43
-// units (`width` measured at size 22).
-int GetPanelSendCountSize(float width);
+// The floating panel's send count size: 22, or smaller so that the count
+// fits 43 units.
+int GetPanelSendCountSize(std::string_view count);
 // The last selected planet that the board has, or none.
 std::optional<int> GetFleetControlPlanet(const GameSession& session);
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/widgets/text_fitting.h"
 #include "ui/widgets/text_metrics.h"
 
 namespace velmora {
@@ -125,12 +126,43 @@ TEST(FleetControlStateTest, SendCountTextAndItsSizeInThePanel) {
   amounts.total = INT64_MAX;
   EXPECT_EQ(FormatSendCount(&amounts), "9223372036854775807");
 
-  EXPECT_EQ(GetPanelSendCountSize(MeasureDefaultFontText("7", 22)), 22);
-  EXPECT_EQ(GetPanelSendCountSize(43.0f), 22);
-  // "12345" measures 52.4 at 22: 43 / 52.4 x 22 = 18.05, drawn at 18.
-  EXPECT_EQ(GetPanelSendCountSize(MeasureDefaultFontText("12345", 22)), 18);
-  // The largest total measures 227: size 4.
-  EXPECT_EQ(GetPanelSendCountSize(MeasureDefaultFontText("9223372036854775807", 22)), 4);
+  EXPECT_EQ(GetPanelSendCountSize("7"), 22);
+  EXPECT_EQ(GetFittedTextSize(22, 43, 43.0f), 22);  // exactly the room, by proportion
+  // "12345" measures 52.4 at 22: 43 / 52.4 x 22 = 18.05, but 43.6 wide at
+  // 18, so drawn at 17, 41.4 wide.
+  EXPECT_EQ(GetPanelSendCountSize("12345"), 17);
+  // The largest total measures 227: 56 wide at the proportional 4, drawn at 2.
+  EXPECT_EQ(GetPanelSendCountSize("9223372036854775807"), 2);
+}
+
+// The count keeps to its 43 units although the spacing between digits does
+// not shrink with the size; a count that fits keeps its size.
+TEST(FleetControlStateTest, SendCountKeepsToItsRoom) {
+  struct Case {
+    const char* count;
+    int size;
+  };
+  const Case overrunning[] = {
+      {"12345", 17},    // 43.6 wide at the proportional 18
+      {"99999", 15},    // 44 at 16
+      {"999999", 12},   // 44 at 13
+      {"1000000", 11},  // 44.4 at 12
+      {"9223372036854775807", 2},
+  };
+  for (const Case& c : overrunning) {
+    EXPECT_EQ(GetPanelSendCountSize(c.count), c.size) << c.count;
+    EXPECT_LE(MeasureDefaultFontText(c.count, static_cast<float>(c.size)), 43.0f) << c.count;
+  }
+  const Case fitting[] = {
+      {"7", 22}, {"250", 22}, {"1234", 22},  // 40.4 wide
+      {"9999", 20},                          // 43 wide
+      {"123456", 14},                        // 42.8 wide
+      {"1111111111", 17},                    // 43 wide
+  };
+  for (const Case& c : fitting) {
+    ASSERT_EQ(GetFittedTextSize(22, 43, MeasureDefaultFontText(c.count, 22)), c.size) << c.count;
+    EXPECT_EQ(GetPanelSendCountSize(c.count), c.size) << c.count;
+  }
 }
 
 TEST(FleetControlStateTest, AnchorPlanetSkipsStaleIndexes) {

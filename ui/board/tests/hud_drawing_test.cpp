@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,12 +189,18 @@ void BottomBarRealTime(std::ostringstream& out) {
   UnloadImage(shot);
 }
 
-void FloatingPanel(std::ostringstream& out, int turnBased) {
-  const UiPalette p;
-  GameSession session = ProbeSession(turnBased);
+// The first planet selected, the camera fitted for the floating layout.
+UiState SelectForFloating(GameSession& session) {
   session.selection.planets = {0};
   UiState ui;
   ui.camera = Fitted(session, true);
+  return ui;
+}
+
+void FloatingPanel(std::ostringstream& out, int turnBased) {
+  const UiPalette p;
+  GameSession session = ProbeSession(turnBased);
+  UiState ui = SelectForFloating(session);
   ui.fleetPresetButtons = turnBased == 0;
   AnchorFleetPanel(session, ui);
   const SendAmounts amounts =
@@ -262,9 +269,7 @@ void FloatingPanel(std::ostringstream& out, int turnBased) {
 void FloatingLeaderHidden(std::ostringstream& out) {
   const UiPalette p;
   GameSession session = ProbeSession(0);
-  session.selection.planets = {0};
-  UiState ui;
-  ui.camera = Fitted(session, true);
+  UiState ui = SelectForFloating(session);
   // The planet scrolled out of the view: the panel parks in the top bar.
   ui.camera.centreX = 3000;
   AnchorFleetPanel(session, ui);
@@ -283,6 +288,25 @@ void FloatingLeaderHidden(std::ostringstream& out) {
   Probe(out, dragged, 302, 45, p.panel, "dragged panel");
   ExpectNoInk(out, dragged, Rectangle{0, 93, 960, 447}, p.border, "a leader from a panel above row 102");
   UnloadImage(dragged);
+}
+
+// The floating panel's count of the largest total keeps to its 43 units
+// centred on x + 29, short of the slider at x + 56.
+void FloatingLargeCount(std::ostringstream& out) {
+  const UiPalette p;
+  GameSession session = ProbeSession(0);
+  UiState ui = SelectForFloating(session);
+  AnchorFleetPanel(session, ui);
+  SendAmounts amounts =
+      ComputeSendAmounts(session.selection, session.match, session.routes, session.sendPercent);
+  amounts.total = INT64_MAX;
+  const Image shot = CaptureFrame([&] { DrawFleetControl(session, ui, &amounts, 0, 0); });
+  const float x = session.fleetPanel.x, y = session.fleetPanel.y;
+  ExpectInk(out, shot, Rectangle{x + 8, y + 6, 42, 30}, p.text, "large send count");
+  ExpectNoInk(out, shot, Rectangle{x + 51, y + 4, 5, 40}, p.text, "the count past x + 50.5");
+  ExpectNoInk(out, shot, Rectangle{x + 2, y + 4, 5, 40}, p.text, "the count before x + 7.5");
+  SaveScreenshot(shot, "hud_floating_large_count");
+  UnloadImage(shot);
 }
 
 void TooltipAndDataText(std::ostringstream& out) {
@@ -380,6 +404,7 @@ TEST_F(HudDrawingTest, BottomBarFloatingPanelAndTooltip) {
     FloatingPanel(out, 0);
     FloatingPanel(out, 1);
     FloatingLeaderHidden(out);
+    FloatingLargeCount(out);
     TooltipAndDataText(out);
     LongTexts(out);
     LongHint(out);
