@@ -15,6 +15,11 @@
 
 namespace velmora {
 
+// The most fleets a board from the game server may carry, by mode: what the
+// reader allows when no cap is given.
+inline constexpr int kTurnBasedFleetLimit = 4096;
+inline constexpr int kRealTimeFleetLimit = 1024;
+
 std::string WriteStateText(const MatchState& state);
 
 // One impact, without the leading count that ReadImpactText expects.

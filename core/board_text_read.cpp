@@ -12,8 +12,6 @@ namespace {
 constexpr int kMinPlanets = 3;
 constexpr int kMaxPlanets = 60;
 constexpr std::size_t kMaxNameBytes = 32;
-constexpr int kTurnBasedFleetLimit = 4096;
-constexpr int kRealTimeFleetLimit = 1024;
 constexpr int kMaxImpacts = 512;
 
 [[noreturn]] void Refuse(const char* message) { throw std::runtime_error(message); }

@@ -172,5 +172,67 @@ TEST(ReplayLogTest, AnUnreadableSnapshotThrowsAndLeavesTheState) {
   EXPECT_EQ(cached, -1);
 }
 
+// Seat 2's board with `fleets` fleets far from landing, as the server's
+// boards of the most fleets it may send.
+MatchState CrowdedBoard(int fleets) {
+  MatchState board = Board(0);
+  board.remote = true;
+  for (int i = 0; i < fleets; ++i) board.fleets.push_back(Fleet{2, 2, 0, 1 + i % 90, 0, 1000000});
+  return board;
+}
+
+std::size_t HeapOf(const ReplayLog& log) {
+  std::size_t bytes = log.snapshots.capacity() * sizeof(Snapshot) +
+                      log.impacts.capacity() * sizeof(Impact);
+  for (const Snapshot& snapshot : log.snapshots) bytes += snapshot.stateText.capacity();
+  return bytes;
+}
+
+TEST(ReplayLogTest, ARecordingEndsAtItsBudgetWithoutLandingsPastItsLastBoard) {
+  ReplayLog log;
+  MatchState board = CrowdedBoard(kTurnBasedFleetLimit);
+  // Every 20 ticks a board, then the landings of the turn after it, as an
+  // online turn is recorded.
+  std::int64_t boards = 0;
+  for (; !log.ended; ++boards) {
+    board.tick = 20 * boards;
+    RecordSnapshot(log, board);
+    RecordImpacts(log, {Impact{2, 2, 1, 4, board.tick, board.tick + 5, 0, 1}});
+    EXPECT_EQ(GetRecordingMemory(log), HeapOf(log));
+    ASSERT_LT(boards, 100000) << "the recording never ended";
+  }
+  EXPECT_LE(HeapOf(log), kMaxReplayLogBytes);
+  EXPECT_GT(HeapOf(log), kMaxReplayLogBytes - 2 * GetSnapshotBytes(log.snapshots[0].stateText));
+  // Nothing is missing before the end, and nothing lands after it.
+  ASSERT_EQ(log.snapshots.size(), static_cast<std::size_t>(boards - 1));
+  for (std::size_t i = 0; i < log.snapshots.size(); ++i) {
+    EXPECT_EQ(log.snapshots[i].tick, static_cast<std::int64_t>(20 * i));
+  }
+  const std::int64_t last = log.snapshots.back().tick;
+  ASSERT_FALSE(log.impacts.empty());
+  EXPECT_EQ(log.impacts.back().arriveTick, last - 15);
+  EXPECT_EQ(log.impacts.size(), log.snapshots.size() - 1);
+
+  // An ended recording takes nothing more, not even a smaller board.
+  const ReplayLog ended = log;
+  MatchState small = Board(0);
+  small.tick = last + 20;
+  RecordSnapshot(log, small);
+  RecordImpacts(log, {Impact{2, 2, 1, 4, last, last + 1, 0, 1}});
+  RecordStep(log, small, {});
+  EXPECT_EQ(log, ended);
+}
+
+TEST(ReplayLogTest, RecordingsAreEqualByTheirContentAlone) {
+  MatchState board = Board(0);
+  ReplayLog recorded;
+  RecordSnapshot(recorded, board);
+  ReplayLog read;
+  read.turnBased = 0;
+  read.snapshots.push_back(Snapshot{0, WriteStateText(board)});
+  EXPECT_NE(recorded.textBytes, read.textBytes);
+  EXPECT_EQ(recorded, read);
+}
+
 }  // namespace
 }  // namespace velmora
