@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -85,20 +85,136 @@ bool GetBoundedLine(std::istream& in, std::string& line, std::size_t maxBytes) {
   }
 }
 
-bool ReadHeaderLines(LineReader& reader, HeaderLines& lines) {
-  for (std::string& line : lines) {
-    if (ReadLine(reader, line, kMaxReplayLineBytes) != LineStatus::kLine) return false;
+// The lines of an opened replay file.
+struct FileLines {
+  LineReader reader;
+  std::string line;
+};
+
+LineStatus NextLine(FileLines& lines, std::string_view& line) {
+  const LineStatus status = ReadLine(lines.reader, lines.line, kMaxReplayLineBytes);
+  line = lines.line;
+  return status;
+}
+
+// The lines of a replay text in memory, split as the file's lines are.
+struct TextLines {
+  std::string_view text;
+  std::size_t position = 0;
+};
+
+LineStatus NextLine(TextLines& lines, std::string_view& line) {
+  if (lines.position == lines.text.size()) return LineStatus::kEnd;
+  const std::size_t newline = lines.text.find('\n', lines.position);
+  const std::size_t end = newline == std::string_view::npos ? lines.text.size() : newline;
+  if (end - lines.position > kMaxReplayLineBytes) return LineStatus::kTooLong;
+  line = lines.text.substr(lines.position, end - lines.position);
+  lines.position = newline == std::string_view::npos ? end : newline + 1;
+  return LineStatus::kLine;
+}
+
+// Lines taken one after another, no more than a replay file may hold.
+template <typename Lines>
+struct CountedLines {
+  Lines& lines;
+  std::size_t bytes = 0;
+};
+
+template <typename Lines>
+bool TakeLine(CountedLines<Lines>& lines, std::string_view& line) {
+  if (NextLine(lines.lines, line) != LineStatus::kLine) return false;
+  lines.bytes += line.size() + 1;
+  return lines.bytes <= kMaxReplayFileBytes;
+}
+
+template <typename Lines>
+bool ReadHeaderLines(Lines& lines, HeaderLines& header) {
+  for (std::string& line : header) {
+    std::string_view view;
+    if (!TakeLine(lines, view)) return false;
+    line.assign(view);
   }
   return true;
+}
+
+// Where the snapshots and impacts of a replay go as they pass the rules, in
+// file order. Either may stop the reading by returning false.
+struct ReplaySink {
+  std::function<bool(std::int64_t tick, std::string_view stateText)> snapshot;
+  std::function<bool(const Impact& impact)> impact;
+};
+
+// The board of one "F " line, checked against the header and the board
+// before it (`running`; none before the first).
+bool PassesSnapshotRules(const MatchState& board, const ReplayInfo& header,
+                         const MatchState& running, std::optional<std::int64_t> previousTick) {
+  if (board.tick > header.lastTick) return false;
+  if (!previousTick) return board.tick == header.firstTick;
+  return board.tick > *previousTick && board.tick - *previousTick <= kMaxSeekTicks &&
+         board.planets.size() == running.planets.size();
+}
+
+// Snapshots and impacts up to "END" and the end of the input. Throws what the
+// board and impact readers throw.
+template <typename Lines>
+bool ReadReplayBody(CountedLines<Lines>& lines, const ReplayInfo& header, const ReplaySink& sink) {
+  MatchState running;
+  std::optional<std::int64_t> previousTick;
+  std::size_t recordingBytes = 0;
+  std::string_view line;
+  for (;;) {
+    if (!TakeLine(lines, line)) return false;
+    if (line == kEndLine) break;
+    if (line.starts_with(kSnapshotPrefix)) {
+      const std::string_view text = line.substr(kSnapshotPrefix.size());
+      MatchState board = ReadStateText(text, 1, header.turnBased, kMaxReplayFleets);
+      if (!PassesSnapshotRules(board, header, running, previousTick)) return false;
+      recordingBytes += GetSnapshotBytes(text);
+      if (recordingBytes > kMaxReplayLogBytes || !sink.snapshot(board.tick, text)) return false;
+      previousTick = board.tick;
+      running = std::move(board);
+    } else if (line.starts_with(kImpactPrefix) && previousTick) {
+      std::string impactText = "1 ";
+      impactText.append(line.substr(kImpactPrefix.size()));
+      for (const Impact& impact : ReadImpactText(impactText, running, 1, -1)) {
+        recordingBytes += kImpactBytes;
+        if (recordingBytes > kMaxReplayLogBytes || !sink.impact(impact)) return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  if (!previousTick || *previousTick != header.lastTick) return false;
+  return NextLine(lines.lines, line) == LineStatus::kEnd;
+}
+
+// Every rule a replay must pass to be opened, over its lines in order: the
+// header, the snapshots and impacts, "END" and nothing after it, and the
+// sizes of the file and of the recording it holds. The reader applies them
+// to the lines of a file; the writer to the text it is about to write, so
+// that no replay is reported saved that could not be opened.
+template <typename Lines>
+bool PassesReplayRules(Lines& source, ReplayInfo& header, const ReplaySink& sink) {
+  CountedLines<Lines> lines{source};
+  HeaderLines headerLines;
+  if (!ReadHeaderLines(lines, headerLines) || !ParseHeader(headerLines, header)) return false;
+  try {
+    return ReadReplayBody(lines, header, sink);
+  } catch (...) {
+    // The board and impact readers throw on malformed text; any such file is
+    // simply not a replay that can be shown.
+    return false;
+  }
 }
 
 bool ReadHeaderFromFile(const std::filesystem::path& path, ReplayInfo& info) {
   FileHandle file = OpenRegularFileForReading(path);
   if (!file.IsOpen()) return false;
-  LineReader reader;
-  reader.fd = file.fd;
-  HeaderLines lines;
-  return ReadHeaderLines(reader, lines) && ParseHeader(lines, info);
+  FileLines source;
+  source.reader.fd = file.fd;
+  CountedLines<FileLines> lines{source};
+  HeaderLines header;
+  return ReadHeaderLines(lines, header) && ParseHeader(header, info);
 }
 
 std::string MakeReplayStem() {
@@ -111,16 +227,12 @@ std::string MakeReplayStem() {
   return std::to_string(millis) + "-" + std::to_string(number);
 }
 
-bool SnapshotsWithinSeekReach(const ReplayLog& log) {
-  for (std::size_t i = 1; i < log.snapshots.size(); ++i) {
-    if (log.snapshots[i].tick - log.snapshots[i - 1].tick > kMaxSeekTicks) return false;
-  }
-  return true;
-}
-
 std::string BuildReplayText(const ReplayLog& log, const std::string& name,
                             const std::string& mapName, bool victory) {
   std::string text;
+  std::size_t bytes = name.size() + mapName.size() + 64 + log.impacts.size() * 64;
+  for (const Snapshot& snapshot : log.snapshots) bytes += snapshot.stateText.size() + 3;
+  text.reserve(bytes);
   text.append(kMagicLine).append("\n");
   text.append(name).append("\n");
   text.append(mapName).append("\n");
@@ -137,46 +249,37 @@ std::string BuildReplayText(const ReplayLog& log, const std::string& name,
   return text;
 }
 
-// The body after the header: snapshots and impacts up to "END". Throws what
-// the board and impact readers throw.
-std::optional<ReplayLog> ReadReplayBody(LineReader& reader, const ReplayInfo& header) {
-  ReplayLog log;
-  log.turnBased = header.turnBased;
-  MatchState running;
-  std::string line;
-  for (;;) {
-    if (ReadLine(reader, line, kMaxReplayLineBytes) != LineStatus::kLine) return std::nullopt;
-    std::string_view view(line);
-    if (view == kEndLine) break;
-    if (view.starts_with(kSnapshotPrefix)) {
-      std::string_view text = view.substr(kSnapshotPrefix.size());
-      int fleetCap = static_cast<int>(std::min<std::size_t>(text.size() / 12, INT_MAX));
-      MatchState board = ReadStateText(text, 1, header.turnBased, fleetCap);
-      if (board.tick > header.lastTick) return std::nullopt;
-      if (!log.snapshots.empty()) {
-        const std::int64_t previous = log.snapshots.back().tick;
-        if (board.tick <= previous) return std::nullopt;
-        if (board.tick - previous > kMaxSeekTicks) return std::nullopt;
-        if (board.planets.size() != running.planets.size()) return std::nullopt;
-      }
-      log.snapshots.push_back(Snapshot{board.tick, std::string(text)});
-      running = std::move(board);
-    } else if (view.starts_with(kImpactPrefix) && !log.snapshots.empty()) {
-      std::string impactText = "1 ";
-      impactText.append(view.substr(kImpactPrefix.size()));
-      std::vector<Impact> impacts = ReadImpactText(impactText, running, 1, -1);
-      log.impacts.insert(log.impacts.end(), impacts.begin(), impacts.end());
-    } else {
-      return std::nullopt;
-    }
+// Whether the reader would open this text as the file of the log, with the
+// name, the map name and the victory flag it was written with. The reader
+// gives the impacts back in arrival order; those of the text are compared
+// in the order written.
+bool ReadsBackAs(std::string_view text, const ReplayLog& log, const std::string& name,
+                 const std::string& mapName, bool victory) {
+  TextLines lines{text};
+  ReplayInfo header;
+  std::size_t snapshots = 0;
+  std::size_t impacts = 0;
+  const ReplaySink compare{
+      [&](std::int64_t tick, std::string_view stateText) {
+        if (snapshots == log.snapshots.size()) return false;
+        const Snapshot& expected = log.snapshots[snapshots++];
+        return expected.tick == tick && expected.stateText == stateText;
+      },
+      [&](const Impact& impact) {
+        return impacts < log.impacts.size() && log.impacts[impacts++] == impact;
+      }};
+  return PassesReplayRules(lines, header, compare) && snapshots == log.snapshots.size() &&
+         impacts == log.impacts.size() && header.turnBased == log.turnBased &&
+         header.name == name && header.mapName == mapName && header.victory == victory;
+}
+
+void SortByArrival(std::vector<Impact>& impacts) {
+  auto byArrival = [](const Impact& a, const Impact& b) { return a.arriveTick < b.arriveTick; };
+  // A recording's impacts are nearly always in order already; sorting those
+  // would only take a buffer as large as the list.
+  if (!std::is_sorted(impacts.begin(), impacts.end(), byArrival)) {
+    std::stable_sort(impacts.begin(), impacts.end(), byArrival);
   }
-  if (log.snapshots.empty()) return std::nullopt;
-  if (log.snapshots.front().tick != header.firstTick) return std::nullopt;
-  if (log.snapshots.back().tick != header.lastTick) return std::nullopt;
-  if (!AtEndOfInput(reader)) return std::nullopt;
-  std::stable_sort(log.impacts.begin(), log.impacts.end(),
-                   [](const Impact& a, const Impact& b) { return a.arriveTick < b.arriveTick; });
-  return log;
 }
 
 }  // namespace
@@ -197,10 +300,8 @@ bool WriteReplayFile(const ReplayLog& log, const std::filesystem::path& folder,
                      const std::string& name, const std::string& mapName, bool victory) {
   if (log.snapshots.empty() || folder.empty() || !IsValidReplayName(name)) return false;
   // A file the reader refuses would be a replay lost while the save said yes.
-  if (mapName.size() > kMaxReplayMapNameBytes || mapName.find('\n') != std::string::npos) {
-    return false;
-  }
-  if (!SnapshotsWithinSeekReach(log)) return false;
+  const std::string text = BuildReplayText(log, name, mapName, victory);
+  if (!ReadsBackAs(text, log, name, mapName, victory)) return false;
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -212,7 +313,7 @@ bool WriteReplayFile(const ReplayLog& log, const std::filesystem::path& folder,
   struct stat info {};
   if (::lstat(file.c_str(), &info) == 0 || errno != ENOENT) return false;
 
-  switch (WriteNewFile(temp, BuildReplayText(log, name, mapName, victory))) {
+  switch (WriteNewFile(temp, text)) {
     case WriteResult::kWritten: break;
     case WriteResult::kExists: return false;  // another writer's file
     case WriteResult::kFailed: RemoveQuietly(temp); return false;
@@ -252,20 +353,27 @@ std::optional<std::vector<ReplayInfo>> ListReplayFiles(const std::filesystem::pa
 }
 
 std::optional<ReplayLog> ReadReplayFile(const std::filesystem::path& path) {
-  try {
-    FileHandle file = OpenRegularFileForReading(path);
-    if (!file.IsOpen()) return std::nullopt;
-    LineReader reader;
-    reader.fd = file.fd;
-    HeaderLines lines;
-    ReplayInfo header;
-    if (!ReadHeaderLines(reader, lines) || !ParseHeader(lines, header)) return std::nullopt;
-    return ReadReplayBody(reader, header);
-  } catch (...) {
-    // The board and impact readers throw on malformed text; any such file is
-    // simply not a replay that can be shown.
-    return std::nullopt;
-  }
+  std::uint64_t size = 0;
+  FileHandle file = OpenRegularFileForReading(path, &size);
+  // Too large a file is refused before any of it is read.
+  if (!file.IsOpen() || size > kMaxReplayFileBytes) return std::nullopt;
+  FileLines lines;
+  lines.reader.fd = file.fd;
+  ReplayInfo header;
+  ReplayLog log;
+  const ReplaySink keep{
+      [&](std::int64_t tick, std::string_view text) {
+        log.snapshots.push_back(Snapshot{tick, std::string(text)});
+        return true;
+      },
+      [&](const Impact& impact) {
+        log.impacts.push_back(impact);
+        return true;
+      }};
+  if (!PassesReplayRules(lines, header, keep)) return std::nullopt;
+  log.turnBased = header.turnBased;
+  SortByArrival(log.impacts);
+  return log;
 }
 
 }  // namespace velmora

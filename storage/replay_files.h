@@ -31,6 +31,9 @@ inline constexpr std::size_t kMaxReplayMapNameBytes = 128;
 // No line of a replay file may be longer; a longer one makes the file
 // unreadable rather than being gathered into memory.
 inline constexpr std::size_t kMaxReplayLineBytes = 1024 * 1024;
+// No replay file may be larger: twice what the largest recording writes
+// (one that reached kMaxReplayLogBytes), checked before anything is read.
+inline constexpr std::size_t kMaxReplayFileBytes = std::size_t{128} << 20;
 
 // One entry of the replay list.
 struct ReplayInfo {
@@ -53,9 +56,10 @@ bool IsValidReplayName(std::string_view name);
 // Writes a new file "<milliseconds since 1970>-<random number>.vmr" into
 // folder. Only the final rename creates it, so a failed attempt leaves
 // nothing behind. False for a log without snapshots, an empty folder path, a
-// name that breaks the name rule, and a log the reader would refuse to open
-// (a map name over 128 bytes or holding a line feed, snapshots more than
-// kMaxSeekTicks apart).
+// name that breaks the name rule, and any log whose file the reader would
+// not read back into the same log (impacts in arrival order) with the same
+// name, map name and victory flag: the writer applies the reader's rules to
+// the text before writing it.
 bool WriteReplayFile(const ReplayLog& log, const std::filesystem::path& folder,
                      const std::string& name, const std::string& mapName, bool victory);
 
@@ -67,10 +71,12 @@ bool ReadReplayHeader(std::istream& in, ReplayInfo& info);
 // the folder does not exist.
 std::optional<std::vector<ReplayInfo>> ListReplayFiles(const std::filesystem::path& folder);
 
-// The whole replay, checked: readable boards and impacts, strictly rising
-// snapshot ticks no more than kMaxSeekTicks apart, one planet count, the
-// header's tick range, "END" as the last line. Impacts come back sorted by
-// arrival (equal arrivals in file order).
+// The whole replay, checked: a file of at most kMaxReplayFileBytes (looked
+// at before anything is read), readable boards of at most kMaxReplayFleets
+// fleets and impacts, strictly rising snapshot ticks no more than
+// kMaxSeekTicks apart, one planet count, the header's tick range, a
+// recording of at most kMaxReplayLogBytes, "END" as the last line. Impacts
+// come back sorted by arrival (equal arrivals in file order).
 std::optional<ReplayLog> ReadReplayFile(const std::filesystem::path& path);
 
 }  // namespace velmora

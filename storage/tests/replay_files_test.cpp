@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +33,17 @@ std::string Board(std::int64_t tick, int planets = 3) {
     text += " Vela " + std::to_string(100 * extra) + " 400 0 7 2";
   }
   text += " 1 2 2 0 5 " + std::to_string(tick) + " " + std::to_string(tick + 40);
+  return text;
+}
+
+// Three planets at the tick and `fleets` one-ship fleets of seat 2 on their
+// way to Sol.
+std::string CrowdedBoard(std::int64_t tick, int fleets) {
+  std::string text = std::to_string(tick) +
+                     " 0 3 Sol 100 200 1 32 3 Lyra 400 200 0 7 2 Antares 700 200 2 32 3 " +
+                     std::to_string(fleets);
+  const std::string fleet = " 2 2 0 1 " + std::to_string(tick) + " " + std::to_string(tick + 40);
+  for (int i = 0; i < fleets; ++i) text += fleet;
   return text;
 }
 
@@ -392,6 +405,189 @@ TEST_F(ReplayFiles, AFailedWriteLeavesNoFileBehind) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "a failed write reported success";
   EXPECT_EQ(FolderNames(Folder() / "replays"), std::vector<std::string>{});
+}
+
+TEST_F(ReplayFiles, NoSnapshotHoldsMoreFleetsThanTheLargestServerBoard) {
+  EXPECT_EQ(kMaxReplayFleets, 4096);
+  for (int mode : {0, 1}) {
+    for (int fleets : {kMaxReplayFleets, kMaxReplayFleets + 1}) {
+      const bool fits = fleets <= kMaxReplayFleets;
+      WriteFile(root_ / "r.vmr", Join({"VMR1", "n", "", std::to_string(mode) + " 0 0 0",
+                                       "F " + CrowdedBoard(0, fleets), "END"}));
+      EXPECT_EQ(ReadReplayFile(root_ / "r.vmr").has_value(), fits) << mode << " " << fleets;
+      ReplayLog log;
+      log.turnBased = mode;
+      log.snapshots.push_back(Snapshot{0, CrowdedBoard(0, fleets)});
+      EXPECT_EQ(WriteReplayFile(log, ReplaysFolder(), "n", "", false), fits) << mode << " " << fleets;
+    }
+  }
+}
+
+// A valid replay of exactly `bytes` bytes: its impact lines are padded with
+// spaces, which the impact reader passes over, so the file is large while
+// what it holds stays small.
+std::string PaddedReplay(std::size_t bytes) {
+  std::string text = Join({"VMR1", "n", "", "1 0 0 100", "F " + Board(0), "F " + Board(100)});
+  const std::string impact = "B 60 50 2 2 1 5 0 1";
+  const std::string end = "END\n";
+  std::size_t room = bytes - text.size() - end.size();
+  while (room > 0) {
+    // Lines of the longest length allowed, and one shorter line for the rest
+    // that still holds an impact.
+    std::size_t line = std::min(room, kMaxReplayLineBytes + 1);
+    if (room - line != 0 && room - line < impact.size() + 1) line -= impact.size() + 1;
+    text += impact + std::string(line - 1 - impact.size(), ' ') + "\n";
+    room -= line;
+  }
+  return text + end;
+}
+
+TEST_F(ReplayFiles, AFileLargerThanTheCapIsRefused) {
+  for (std::size_t bytes : {kMaxReplayFileBytes, kMaxReplayFileBytes + 1}) {
+    const std::string text = PaddedReplay(bytes);
+    ASSERT_EQ(text.size(), bytes);
+    WriteFile(root_ / "r.vmr", text);
+    std::optional<ReplayLog> log = ReadReplayFile(root_ / "r.vmr");
+    EXPECT_EQ(log.has_value(), bytes <= kMaxReplayFileBytes) << bytes;
+    if (log) {
+      EXPECT_FALSE(log->impacts.empty());
+    }
+  }
+}
+
+// Snapshots of seat 2's board padded with spaces (which the board reader
+// passes over) so that the recording takes `bytes` in all, as the recorder
+// counts it.
+ReplayLog PaddedLog(std::size_t bytes) {
+  ReplayLog log;
+  log.turnBased = 0;
+  std::size_t room = bytes;
+  for (std::int64_t tick = 0; room > 0; tick += 10) {
+    const std::string board = Board(tick);
+    std::size_t take = std::min(room, sizeof(Snapshot) + kMaxReplayLineBytes - 2);
+    if (room - take != 0 && room - take < sizeof(Snapshot) + 100) take -= sizeof(Snapshot) + 100;
+    log.snapshots.push_back(Snapshot{tick, board + std::string(take - sizeof(Snapshot) - board.size(), ' ')});
+    room -= take;
+  }
+  return log;
+}
+
+std::string FileOf(const ReplayLog& log) {
+  std::vector<std::string> lines = {"VMR1", "n", "",
+                                    "0 0 0 " + std::to_string(log.snapshots.back().tick)};
+  for (const Snapshot& snapshot : log.snapshots) lines.push_back("F " + snapshot.stateText);
+  lines.push_back("END");
+  return Join(lines);
+}
+
+TEST_F(ReplayFiles, ARecordingLargerThanTheBudgetIsNeitherReadNorWritten) {
+  for (std::size_t bytes : {kMaxReplayLogBytes, kMaxReplayLogBytes + 1}) {
+    const ReplayLog log = PaddedLog(bytes);
+    WriteFile(root_ / "r.vmr", FileOf(log));
+    const std::optional<ReplayLog> read = ReadReplayFile(root_ / "r.vmr");
+    EXPECT_EQ(read.has_value(), bytes <= kMaxReplayLogBytes) << bytes;
+    if (read) {
+      EXPECT_EQ(*read, log);
+    }
+  }
+  EXPECT_FALSE(WriteReplayFile(PaddedLog(kMaxReplayLogBytes + 1), ReplaysFolder(), "n", "", false));
+  EXPECT_FALSE(fs::exists(ReplaysFolder()) && !fs::is_empty(ReplaysFolder()));
+}
+
+// The file WriteReplayFile writes for a log, spelled out here on its own.
+std::string WrittenText(const ReplayLog& log, const std::string& name, const std::string& mapName,
+                        bool victory) {
+  std::vector<std::string> lines = {
+      "VMR1", name, mapName,
+      std::string(log.turnBased == 1 ? "1" : "0") + (victory ? " 1 " : " 0 ") +
+          std::to_string(log.snapshots.front().tick) + " " +
+          std::to_string(log.snapshots.back().tick)};
+  for (const Snapshot& snapshot : log.snapshots) lines.push_back("F " + snapshot.stateText);
+  for (const Impact& impact : log.impacts) lines.push_back("B " + WriteImpactText(impact));
+  lines.push_back("END");
+  return Join(lines);
+}
+
+ReplayLog InArrivalOrder(ReplayLog log) {
+  std::stable_sort(log.impacts.begin(), log.impacts.end(),
+                   [](const Impact& a, const Impact& b) { return a.arriveTick < b.arriveTick; });
+  return log;
+}
+
+void ReplaceSnapshot(ReplayLog& log, std::size_t i, std::int64_t tick, std::string text) {
+  log.snapshots[i] = Snapshot{tick, std::move(text)};
+}
+
+// One change a board from the server, a long match or a damaged log can
+// bring into a recording; some leave it readable, most do not.
+const char* Disturb(ReplayLog& log, std::string& name, std::string& mapName, std::mt19937& random) {
+  Impact& impact = log.impacts[random() % log.impacts.size()];
+  const std::size_t last = log.snapshots.size() - 1;
+  switch (random() % 26) {
+    case 0: ReplaceSnapshot(log, last, 2147483648, Board(2147483648)); return "last tick beyond 2^31 - 1";
+    case 1: ReplaceSnapshot(log, last, 2147483647, Board(2147483647)); return "last tick 2^31 - 1";
+    case 2: impact.launchTick = -5; return "impact launched before tick 0";
+    case 3: impact.arriveTick = log.snapshots.back().tick + 1; return "impact after the last board";
+    case 4: ReplaceSnapshot(log, 1, 40, CrowdedBoard(40, kMaxReplayFleets + 1)); return "too many fleets";
+    case 5: ReplaceSnapshot(log, 1, 40, CrowdedBoard(40, kMaxReplayFleets)); return "most fleets";
+    case 6: log.snapshots[1].tick = 41; return "snapshot tick other than its board's";
+    case 7: log.turnBased = 2; return "mode 2";
+    case 8: impact.repelled = 2; return "repelled 2";
+    case 9: log.snapshots[1].stateText += "\n"; return "board text with a line feed";
+    case 10: log.snapshots[1].stateText += " 7\r"; return "board text with trailing bytes";
+    case 11: log.snapshots[2] = log.snapshots[1]; return "one tick twice";
+    case 12: {
+      const std::int64_t far = log.snapshots[last - 1].tick + kMaxSeekTicks + 1;
+      ReplaceSnapshot(log, last, far, Board(far));
+      return "snapshots beyond the seek's reach";
+    }
+    case 13: ReplaceSnapshot(log, 1, 40, Board(40, 4)); return "another planet count";
+    case 14: std::swap(log.impacts.front(), log.impacts.back()); return "impacts out of arrival order";
+    case 15: impact.owner = 0; return "impact of seat 0";
+    case 16: impact.defender = 60; return "defender 60";
+    case 17: impact.source = 3; return "impact from a planet the board lacks";
+    case 18: impact.ships = 0; return "impact of no ships";
+    case 19: impact.launchTick = impact.arriveTick; return "impact landing as it leaves";
+    case 20: name = std::string(65, 'n'); return "name of 65 bytes";
+    case 21: mapName = std::string(129, 'm'); return "map name of 129 bytes";
+    case 22: mapName = "x\n1 0 0 100"; return "map name with a line feed";
+    case 23: ReplaceSnapshot(log, 0, -1, Board(-1)); return "negative first tick";
+    case 24: log.snapshots.clear(); return "no snapshot";
+    default: return "unchanged";
+  }
+}
+
+TEST_F(ReplayFiles, TheWriterRefusesExactlyWhatTheReaderRefuses) {
+  std::mt19937 random(24);
+  for (int round = 0; round < 300; ++round) {
+    ReplayLog log = Log(static_cast<std::int32_t>(random() % 2), {0, 40, 100},
+                        {MakeImpact(20, 3), MakeImpact(60, 5), MakeImpact(90, 2)});
+    std::string name = "Hostile";
+    std::string mapName = "Online";
+    std::string what = Disturb(log, name, mapName, random);
+    if (!log.snapshots.empty() && random() % 2 == 0) {
+      what += std::string(" + ") + Disturb(log, name, mapName, random);
+    }
+    bool readsBack = false;
+    if (!log.snapshots.empty()) {
+      WriteFile(root_ / "expected.vmr", WrittenText(log, name, mapName, true));
+      const std::optional<ReplayLog> read = ReadReplayFile(root_ / "expected.vmr");
+      readsBack = read && *read == InArrivalOrder(log);
+    }
+    const fs::path folder = root_ / ("out" + std::to_string(round));
+    const bool written = WriteReplayFile(log, folder, name, mapName, true);
+    EXPECT_EQ(written, readsBack) << what;
+    if (!written) {
+      EXPECT_FALSE(fs::exists(folder) && !fs::is_empty(folder)) << what;
+      continue;
+    }
+    const std::optional<std::vector<ReplayInfo>> listed = ListReplayFiles(folder);
+    ASSERT_TRUE(listed && listed->size() == 1u) << what;
+    EXPECT_EQ(listed->front().name, name);
+    EXPECT_EQ(listed->front().mapName, mapName);
+    EXPECT_TRUE(listed->front().victory);
+    EXPECT_EQ(ReadReplayFile(listed->front().path), InArrivalOrder(log)) << what;
+  }
 }
 
 }  // namespace
