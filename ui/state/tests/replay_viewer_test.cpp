@@ -330,6 +330,15 @@ TEST_F(ReplayViewerTest, DamagedFilesKeepTheListAndItsPage) {
   std::string changedBoard = bytes;
   const std::size_t board = changedBoard.find("\nF ");
   changedBoard.replace(board + 3, 4, "zzzz");
+  // The first board with one fleet more than any board may hold.
+  std::string crowded = bytes;
+  {
+    const std::size_t start = crowded.find("\nF ") + 3;
+    const std::size_t end = crowded.find('\n', start);
+    MatchState first = ReadStateText(crowded.substr(start, end - start), 1, 0, kMaxReplayFleets);
+    first.fleets.assign(kMaxReplayFleets + 1, Fleet{2, 0, 1, 1, first.tick, first.tick + 50});
+    crowded.replace(start, end - start, WriteStateText(first));
+  }
   std::string windowsLines;
   for (char c : bytes) {
     if (c == '\n') windowsLines += '\r';
@@ -340,6 +349,7 @@ TEST_F(ReplayViewerTest, DamagedFilesKeepTheListAndItsPage) {
       {"no END", bytes.substr(0, bytes.size() - 4)},
       {"after END", bytes + "more\n"},
       {"unreadable board", changedBoard},
+      {"a board of 4097 fleets", crowded},
       {"windows line ends", windowsLines},
       {"empty", ""},
   };
