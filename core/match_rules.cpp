@@ -95,6 +95,63 @@ std::vector<Impact> StepMatch(MatchState& state, std::int64_t hundredths) {
   return impacts;
 }
 
+namespace {
+
+// Whole ticks after the state's tick and before the first landing.
+std::int64_t TicksBeforeNextLanding(const MatchState& state) {
+  std::int64_t next = std::numeric_limits<std::int64_t>::max();
+  for (const Fleet& fleet : state.fleets) next = std::min(next, fleet.arriveTick);
+  if (next <= state.tick) return 0;
+  return next - state.tick - 1;
+}
+
+// The countdown after `ticks` more ticks of a resolution with `countdown`
+// left, each ended turn followed by a new one of kTicksPerTurn.
+std::int32_t CountdownAfter(std::int32_t countdown, std::int64_t ticks) {
+  if (ticks < countdown) return static_cast<std::int32_t>(countdown - ticks);
+  const std::int64_t intoTurn = (ticks - countdown) % kTicksPerTurn;
+  return intoTurn == 0 ? 0 : static_cast<std::int32_t>(kTicksPerTurn - intoTurn);
+}
+
+// Every owned planet's production of `count` production ticks. Repeating
+// the clamped sum gives the same as clamping the whole: the sum only grows
+// (or only falls) once it has reached the bound.
+void ProduceTimes(MatchState& state, std::int64_t count) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  for (Planet& planet : state.planets) {
+    if (planet.owner == kNeutralSeat) continue;
+    std::int64_t produced = 0;
+    if (__builtin_mul_overflow(count, std::int64_t{planet.size}, &produced)) {
+      produced = planet.size > 0 ? kLargest : -kLargest;
+    }
+    std::int64_t ships = 0;
+    if (__builtin_add_overflow(std::int64_t{planet.ships}, produced, &ships)) {
+      ships = produced > 0 ? kLargest : -kLargest;
+    }
+    planet.ships = ClampShips(ships);
+  }
+}
+
+}  // namespace
+
+std::int64_t SkipQuietTicks(MatchState& state, std::int64_t ticks, bool restartTurns) {
+  const bool rivalsPlay = state.turnBased == 0 && !state.remote;
+  if (rivalsPlay || IsStopped(state) || IsPlanning(state) || state.tick < 0 || ticks <= 0 ||
+      state.subTick != 0) {
+    return 0;
+  }
+  std::int64_t skip = std::min(ticks, TicksBeforeNextLanding(state));
+  if (state.turnBased != 0 && !restartTurns) skip = std::min<std::int64_t>(skip, state.turnCountdown - 1);
+  // Never past the largest tick, where the clock would stand still.
+  skip = std::min(skip, std::numeric_limits<std::int64_t>::max() - state.tick);
+  if (skip <= 0) return 0;
+  const std::int64_t end = state.tick + skip;
+  ProduceTimes(state, end / kProductionInterval - state.tick / kProductionInterval);
+  state.tick = end;
+  if (state.turnBased != 0) state.turnCountdown = CountdownAfter(state.turnCountdown, skip);
+  return skip;
+}
+
 bool SendFleet(MatchState& state, int seat, std::size_t source, std::size_t destination,
                int ships) {
   if (IsStopped(state) || seat == kNeutralSeat) return false;

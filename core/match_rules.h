@@ -13,6 +13,16 @@ namespace velmora {
 // of this call in the order they happened.
 std::vector<Impact> StepMatch(MatchState& state, std::int64_t hundredths);
 
+// Advances a state on which no rival plays in real time (a remote board, or
+// one in turns) by up to `ticks` whole ticks at once, for as long as no
+// fleet lands: only the clock, the production and the turn countdown move.
+// This gives exactly what stepping those ticks one by one gives, provided a
+// tick has run since the owners last changed, so that the victory check has
+// seen them. With `restartTurns` a turn that ends is followed at once by the
+// next (as StartTurnResolution would start it); without, the skip stops
+// within the turn. Returns the ticks passed; 0 when it cannot skip.
+std::int64_t SkipQuietTicks(MatchState& state, std::int64_t ticks, bool restartTurns);
+
 // Launches a fleet, or refuses and changes nothing.
 bool SendFleet(MatchState& state, int seat, std::size_t source, std::size_t destination,
                int ships);

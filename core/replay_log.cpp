@@ -126,10 +126,17 @@ bool SeekReplayState(const ReplayLog& log, std::int64_t target, MatchState& stat
     cachedSnapshot = static_cast<std::int64_t>(index);
   }
 
+  // Tick by tick, a turn restarted whenever one ends; the ticks in which no
+  // fleet lands are passed in one go, once a tick has shown the victory
+  // check the owners as they stand.
+  const bool turns = log.turnBased == 1;
+  bool ticked = false;
   while (state.tick < target && !Stopped(state)) {
     const std::int64_t before = state.tick;
-    if (log.turnBased == 1) StartTurnResolution(state);
-    StepMatch(state, std::min<std::int64_t>(target - state.tick, kTicksPerTurn) * 100);
+    if (turns) StartTurnResolution(state);
+    if (ticked) SkipQuietTicks(state, target - state.tick, turns);
+    if (state.tick < target) StepMatch(state, 100);
+    ticked = true;
     // A state that cannot move (a mode other than the log's) must not spin.
     if (state.tick == before) break;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 
 #include "core/board_text.h"
@@ -232,6 +234,89 @@ TEST(ReplayLogTest, RecordingsAreEqualByTheirContentAlone) {
   read.snapshots.push_back(Snapshot{0, WriteStateText(board)});
   EXPECT_NE(recorded.textBytes, read.textBytes);
   EXPECT_EQ(recorded, read);
+}
+
+// The seek as it was first written: every tick run, in chunks of at most a
+// turn. Passing the ticks without landings at once must give what this does.
+void SeekTickByTick(const ReplayLog& log, std::int64_t target, MatchState& state,
+                    std::int64_t& cached) {
+  target = std::clamp(target, log.snapshots.front().tick, log.snapshots.back().tick);
+  std::size_t index = 0;
+  while (index + 1 < log.snapshots.size() && log.snapshots[index + 1].tick <= target) ++index;
+  const Snapshot& snapshot = log.snapshots[index];
+  target = std::min(target, snapshot.tick + kMaxSeekTicks);
+  if (cached != static_cast<std::int64_t>(index) || state.tick > target ||
+      state.tick < snapshot.tick) {
+    state = ReadStateText(snapshot.stateText, 1, log.turnBased, kMaxReplayFleets);
+    cached = static_cast<std::int64_t>(index);
+  }
+  while (state.tick < target && !state.gameOver && !state.playerEliminated) {
+    const std::int64_t before = state.tick;
+    if (log.turnBased == 1) StartTurnResolution(state);
+    StepMatch(state, std::min<std::int64_t>(target - state.tick, kTicksPerTurn) * 100);
+    if (state.tick == before) break;
+  }
+}
+
+// A board of the server's kind: random owners, garrisons (some at the top of
+// their range), sizes and fleets, landing soon, later or far beyond the next
+// snapshot, some of them together.
+MatchState RandomBoard(std::mt19937& random, std::int32_t turnBased, std::int64_t tick) {
+  const int planets = 3 + static_cast<int>(random() % 20);
+  const int seats = 1 + static_cast<int>(random() % 4);
+  std::vector<Planet> list;
+  for (int p = 0; p < planets; ++p) {
+    const int owner = static_cast<int>(random() % (seats + 1));
+    const int ships = random() % 8 == 0 ? 2147483600 + static_cast<int>(random() % 40)
+                                        : static_cast<int>(random() % 60);
+    const int size = random() % 10 == 0 ? 1 << (20 + random() % 10) : static_cast<int>(random() % 8);
+    list.push_back(Planet{"P" + std::to_string(p), 0, 0, owner, ships, size});
+  }
+  MatchState board = ConstructMatchState(turnBased, std::move(list), 1);
+  board.remote = true;
+  board.tick = tick;
+  const int fleets = static_cast<int>(random() % 40);
+  for (int f = 0; f < fleets; ++f) {
+    const std::int64_t arrive =
+        random() % 3 == 0 ? tick + 1 + random() % 5
+                          : tick + 1 + random() % (random() % 2 ? 300 : 2 * kMaxSeekTicks);
+    board.fleets.push_back(Fleet{1 + static_cast<int>(random() % seats),
+                                 random() % static_cast<std::size_t>(planets),
+                                 random() % static_cast<std::size_t>(planets),
+                                 1 + static_cast<int>(random() % 90), tick, arrive});
+  }
+  return board;
+}
+
+TEST(ReplayLogTest, SeeksGiveWhatSteppingEveryTickGives) {
+  std::mt19937 random(108);
+  for (int round = 0; round < 300; ++round) {
+    const std::int32_t turnBased = static_cast<std::int32_t>(random() % 2);
+    ReplayLog log;
+    std::int64_t tick = random() % 3 == 0 ? 0 : random() % 1000;
+    const int snapshots = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < snapshots; ++i) {
+      RecordSnapshot(log, RandomBoard(random, turnBased, tick));
+      tick += 1 + random() % (random() % 2 ? 200 : kMaxSeekTicks);
+    }
+    const std::int64_t first = log.snapshots.front().tick;
+    const std::int64_t span = log.snapshots.back().tick - first + 1;
+    MatchState fast;
+    MatchState slow;
+    std::int64_t fastCached = -1;
+    std::int64_t slowCached = -1;
+    for (int seek = 0; seek < 12; ++seek) {
+      // Forward a little (playback), anywhere, or before the first tick.
+      const std::int64_t target =
+          seek % 3 == 0 ? fast.tick + static_cast<std::int64_t>(random() % 30)
+                        : first - 5 + static_cast<std::int64_t>(random() % (span + 10));
+      ASSERT_TRUE(SeekReplayState(log, target, fast, fastCached));
+      SeekTickByTick(log, target, slow, slowCached);
+      ASSERT_EQ(fast, slow) << "round " << round << " seek " << seek << " to " << target << ": "
+                            << WriteStateText(fast) << "\n" << WriteStateText(slow);
+      ASSERT_EQ(fastCached, slowCached);
+    }
+  }
 }
 
 }  // namespace
