@@ -19,6 +19,8 @@ namespace velmora {
 // reader allows when no cap is given.
 inline constexpr int kTurnBasedFleetLimit = 4096;
 inline constexpr int kRealTimeFleetLimit = 1024;
+// The most impacts one impact text may carry.
+inline constexpr int kMaxImpactCount = 512;
 
 std::string WriteStateText(const MatchState& state);
 

@@ -12,7 +12,6 @@ namespace {
 constexpr int kMinPlanets = 3;
 constexpr int kMaxPlanets = 60;
 constexpr std::size_t kMaxNameBytes = 32;
-constexpr int kMaxImpacts = 512;
 
 [[noreturn]] void Refuse(const char* message) { throw std::runtime_error(message); }
 
@@ -115,7 +114,7 @@ std::vector<Impact> ReadImpactText(std::string_view text, const MatchState& stat
                                    std::int64_t minTick) {
   TextFields fields{text};
   const std::int32_t count = ReadInt32Field(fields);
-  if (count < 0 || count > kMaxImpacts) Refuse("Invalid impact count");
+  if (count < 0 || count > kMaxImpactCount) Refuse("Invalid impact count");
   std::vector<Impact> impacts;
   for (int i = 0; i < count; ++i) {
     Impact impact;

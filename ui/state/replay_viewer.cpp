@@ -47,18 +47,24 @@ double ClampReplayTime(const ReplayViewer& viewer, double t) {
   return t;
 }
 
-// The landings of the recording still on screen at the shown time; the
-// impacts are in arrival order.
+// The landings of the recording still on screen at the shown time, the
+// newest kMaxShownLandings of them, in arrival order; the impacts are in
+// arrival order.
 void RebuildReplayEffects(const ReplayLog& log, double time, std::vector<ArrivalEffect>& effects) {
   effects.clear();
   const double oldest = time - kReplayEffectWindowTicks;
-  auto impact = std::partition_point(log.impacts.begin(), log.impacts.end(), [&](const Impact& i) {
+  const auto first = std::partition_point(log.impacts.begin(), log.impacts.end(), [&](const Impact& i) {
     return static_cast<double>(i.arriveTick) < oldest;
   });
-  for (; impact != log.impacts.end() && static_cast<double>(impact->arriveTick) <= time; ++impact) {
+  const auto end = std::partition_point(first, log.impacts.end(), [&](const Impact& i) {
+    return static_cast<double>(i.arriveTick) <= time;
+  });
+  for (auto impact = end; impact != first && effects.size() < kMaxShownLandings;) {
+    --impact;
     ArrivalEffect effect{*impact, static_cast<float>((time - static_cast<double>(impact->arriveTick)) / 10.0)};
     if (effect.age < GetEffectLifetime(effect)) effects.push_back(effect);
   }
+  std::reverse(effects.begin(), effects.end());
 }
 
 void FailWatchedReplay(ReplayViewer& viewer) {

@@ -12,6 +12,7 @@
 
 #include <raylib.h>
 
+#include "core/board_text.h"
 #include "core/replay_log.h"
 #include "online/online_session.h"
 #include "session/game_session.h"
@@ -30,6 +31,13 @@ enum ReplayScreen : int {
 // Landings older than this many ticks never show as effects (2.8 s is the
 // longest lifetime, at 10 ticks a second).
 inline constexpr double kReplayEffectWindowTicks = 28.0;
+
+// At most this many landings show at once, the newest of them: as many as
+// one reply of the server may bring. No game comes near it (sixty planets
+// against five Hard rivals stay below fifty within an effect's lifetime),
+// but a replay file may hold any number at one tick, each of them dozens of
+// shapes to draw.
+inline constexpr std::size_t kMaxShownLandings = kMaxImpactCount;
 
 inline constexpr const char* kReplaySaveFailedText = "Could not save the replay. Please retry.";
 inline constexpr const char* kReplayListFailedText = "Could not read saved replays.";

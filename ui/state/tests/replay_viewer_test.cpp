@@ -296,6 +296,28 @@ TEST_F(ReplayViewerTest, LandingsShowForTheirLifetimeAtTenTicksASecond) {
   EXPECT_TRUE(viewer_.session->effects.empty());
 }
 
+TEST_F(ReplayViewerTest, AtMostTheNewestLandingsShowAtOnce) {
+  RecordedGame game = PlayRealTime(4242, 300);
+  ReplayLog log = game.session.replayLog;
+  const std::int64_t last = log.snapshots.back().tick;
+  // A flood of landings at one tick, as a replay file may hold.
+  log.impacts.clear();
+  for (std::size_t i = 0; i < kMaxShownLandings + 88; ++i) {
+    log.impacts.push_back(Impact{2, 0, 1, 1 + static_cast<int>(i), last - 30, last - 2, 1, 0});
+  }
+  WriteReplay(log, "Flood");
+  LoadReplayList(viewer_);
+  ASSERT_EQ(viewer_.replays.size(), 1u);
+  OpenReplay(viewer_, viewer_.replays[0]);
+  ASSERT_EQ(viewer_.screen, kReplayScreenViewer) << viewer_.message;
+  ASSERT_TRUE(SeekReplay(viewer_, static_cast<double>(last)));
+  const std::vector<ArrivalEffect>& effects = viewer_.session->effects;
+  ASSERT_EQ(effects.size(), kMaxShownLandings);
+  EXPECT_EQ(effects.front().impact, log.impacts[88]);
+  EXPECT_EQ(effects.back().impact, log.impacts.back());
+  EXPECT_FLOAT_EQ(effects.front().age, 0.2f);
+}
+
 TEST_F(ReplayViewerTest, ASeekThatCannotRebuildReturnsToTheList) {
   RecordedGame game = PlayRealTime(4242, 600);
   SaveListAndOpen(game.session, "Breaks");
