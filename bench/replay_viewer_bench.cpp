@@ -1,6 +1,9 @@
 // The replay viewer's seek on a saved one-hour real-time replay: the board
 // rebuilt from its snapshot and the landings around the shown time, as a
-// viewer button or playback asks for it.
+// viewer button or playback asks for it. And the viewer's frame on the
+// heaviest replays the reader accepts: one whose every snapshot holds the
+// most fleets a snapshot may, as far apart as a seek reaches, and one whose
+// recording is all landings in one moment.
 
 #include <benchmark/benchmark.h>
 
@@ -10,11 +13,13 @@
 #include <random>
 
 #include "core/match_rules.h"
+#include "online/online_session.h"
 #include "maps/map_edits.h"
 #include "maps/map_generator.h"
 #include "session/game_session.h"
 #include "storage/replay_files.h"
 #include "tests/support/saved_environment.h"
+#include "ui/board/board_renderer.h"
 #include "ui/state/replay_viewer.h"
 
 namespace velmora {
@@ -67,7 +72,7 @@ ReplayLog RecordHour(std::int64_t period) {
 
 // The replay saved into a temporary data folder, listed and opened; the
 // folder goes again once the viewer holds the recording.
-ReplayViewer OpenHourReplay(std::int64_t period) {
+ReplayViewer OpenSavedReplay(const ReplayLog& log) {
   ReplayViewer viewer = ConstructReplayViewer();
   char pattern[] = "/tmp/velmora-replay-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return viewer;
@@ -75,7 +80,7 @@ ReplayViewer OpenHourReplay(std::int64_t period) {
   {
     testing::SavedEnvironment environment{"XDG_DATA_HOME"};
     setenv("XDG_DATA_HOME", root.c_str(), 1);
-    WriteReplayFile(RecordHour(period), ReplaysFolder(), "One hour", "Custom Game / Medium", false);
+    WriteReplayFile(log, ReplaysFolder(), "Saved", "Custom Game / Medium", false);
     LoadReplayList(viewer);
     if (!viewer.replays.empty()) OpenReplay(viewer, viewer.replays.front());
   }
@@ -87,8 +92,69 @@ ReplayViewer OpenHourReplay(std::int64_t period) {
 ReplayViewer& HourViewer(std::int64_t period) {
   static std::map<std::int64_t, ReplayViewer> viewers;
   auto found = viewers.find(period);
-  if (found == viewers.end()) found = viewers.emplace(period, OpenHourReplay(period)).first;
+  if (found == viewers.end()) found = viewers.emplace(period, OpenSavedReplay(RecordHour(period))).first;
   return found->second;
+}
+
+// Snapshots kMaxSeekTicks apart, each of the most fleets a snapshot may
+// hold, until the recording is full. The fleets land after the next snapshot
+// or, with `landing`, one after another all the way to it.
+ReplayLog RecordCrowdedBoards(std::int32_t turnBased, bool landing) {
+  MatchState board = ConstructMatchState(turnBased, HourBoardPlanets(), 1);
+  board.remote = true;
+  std::mt19937 engine(17);
+  ReplayLog log;
+  for (std::int64_t tick = 0; !log.ended; tick += kMaxSeekTicks) {
+    board.tick = tick;
+    board.fleets.clear();
+    for (int i = 0; i < kMaxReplayFleets; ++i) {
+      const std::size_t source = engine() % 60;
+      const std::int64_t flight = landing ? 1 + engine() % kMaxSeekTicks
+                                          : kMaxSeekTicks + 1 + engine() % 900;
+      board.fleets.push_back(Fleet{board.planets[source].owner, source, (source + 1) % 60,
+                                   1 + static_cast<int>(engine() % 500), tick, tick + flight});
+    }
+    RecordSnapshot(log, board);
+  }
+  return log;
+}
+
+// Two boards a second apart and, between them, as many landings as the
+// recording holds, all at one tick.
+ReplayLog RecordLandingFlood() {
+  MatchState board = ConstructMatchState(0, HourBoardPlanets(), 1);
+  board.remote = true;
+  ReplayLog log;
+  RecordSnapshot(log, board);
+  board.tick = 10;
+  RecordSnapshot(log, board);
+  std::vector<Impact> landings;
+  for (std::size_t i = 0; i < 4096; ++i) {
+    const std::size_t source = i % 60;
+    landings.push_back(Impact{board.planets[source].owner, source, (source + 7) % 60,
+                              1 + static_cast<int>(i % 40), 0, 5, 0, static_cast<int>(i % 2)});
+  }
+  while (!log.ended) RecordImpacts(log, landings);
+  return log;
+}
+
+ReplayViewer& HeavyViewer(int which) {
+  static std::map<int, ReplayViewer> viewers;
+  auto found = viewers.find(which);
+  if (found == viewers.end()) {
+    ReplayLog log = which == 2 ? RecordLandingFlood() : RecordCrowdedBoards(which % 2, which == 3);
+    found = viewers.emplace(which, OpenSavedReplay(log)).first;
+  }
+  return found->second;
+}
+
+const char* HeavyName(int which) {
+  switch (which) {
+    case 0: return "crowded real time";
+    case 1: return "crowded turns";
+    case 2: return "landing flood";
+    default: return "crowded real time, landing all the way";
+  }
 }
 
 void BM_ReplayViewerSeekRandomTime(benchmark::State& state) {
@@ -127,6 +193,56 @@ void BM_ReplayViewerPlaybackFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReplayViewerPlaybackFrame)->Unit(benchmark::kMicrosecond);
+
+// A seek to any time, as a step button asks for it: up to kMaxSeekTicks of
+// 4096 fleets from the snapshot. 0, 1: crowded boards in real time and in
+// turns; 3: their fleets landing one after another.
+void BM_HeaviestReplaySeek(benchmark::State& state) {
+  ReplayViewer& viewer = HeavyViewer(static_cast<int>(state.range(0)));
+  state.SetLabel(HeavyName(static_cast<int>(state.range(0))));
+  if (viewer.screen != kReplayScreenViewer) {
+    state.SkipWithError("the replay did not open");
+    return;
+  }
+  std::mt19937 engine(11);
+  const std::uint64_t span = static_cast<std::uint64_t>(viewer.lastTick - viewer.firstTick);
+  for (auto _ : state) {
+    SeekReplay(viewer, static_cast<double>(viewer.firstTick) +
+                           static_cast<double>(engine() % (span * 100)) / 100.0);
+    benchmark::DoNotOptimize(viewer.session->match.tick);
+  }
+  state.counters["snapshots"] = static_cast<double>(viewer.log.snapshots.size());
+  state.counters["fleets"] = static_cast<double>(viewer.session->match.fleets.size());
+}
+BENCHMARK(BM_HeaviestReplaySeek)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One playing frame of 16 ms at speed 4: the playback step and the board's
+// layout, as the viewer draws it. 0, 1: crowded boards; 2: the landing flood.
+void BM_HeaviestReplayFrame(benchmark::State& state) {
+  ReplayViewer& viewer = HeavyViewer(static_cast<int>(state.range(0)));
+  state.SetLabel(HeavyName(static_cast<int>(state.range(0))));
+  if (viewer.screen != kReplayScreenViewer) {
+    state.SkipWithError("the replay did not open");
+    return;
+  }
+  const double start = static_cast<double>(viewer.firstTick) + 2;
+  SeekReplay(viewer, start);
+  std::size_t effects = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (viewer.time >= std::min(static_cast<double>(viewer.lastTick), start + 2000)) {
+      SeekReplay(viewer, start);
+    }
+    SeekReplay(viewer, viewer.time + 4 * 16 / 100.0);
+    const BoardWorldLayout layout = LayoutBoardWorld(*viewer.session, viewer.camera, false);
+    benchmark::DoNotOptimize(layout.labels.boxes.data());
+    effects += viewer.session->effects.size();
+    ++frames;
+  }
+  state.counters["fleets"] = static_cast<double>(viewer.session->match.fleets.size());
+  state.counters["effects"] = static_cast<double>(effects) / static_cast<double>(frames);
+}
+BENCHMARK(BM_HeaviestReplayFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora
