@@ -6,10 +6,13 @@
 // fleet paths and labels, the arrivals tooltip, the bottom bar and planet
 // panel, the fleet-size control and the floating panel's placement. Every
 // index the session keeps must point into the board it shows, and the
-// recording keeps one planet count.
+// recording keeps one planet count. At the end the recording is saved: when
+// the writer says it is, the saved replay reads back as the recording.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +29,7 @@
 #include "online/match_reply.h"
 #include "online/online_session.h"
 #include "session/game_session.h"
+#include "storage/replay_files.h"
 #include "ui/board/board_renderer.h"
 #include "ui/board/fleet_control.h"
 #include "ui/board/hud_layout.h"
@@ -126,6 +130,23 @@ void CheckRecording(const GameSession& session) {
   }
 }
 
+// A recording the writer takes reads back from its file as it was, the
+// impacts in arrival order.
+void CheckSaving(const ReplayLog& log) {
+  const std::filesystem::path folder = velmora::fuzz::ScratchFolder() / "saved";
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (!WriteReplayFile(log, folder, "Online", "Online", false)) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  VELMORA_FUZZ_CHECK(files.size() == 1);
+  ReplayLog expected = log;
+  std::stable_sort(expected.impacts.begin(), expected.impacts.end(),
+                   [](const Impact& a, const Impact& b) { return a.arriveTick < b.arriveTick; });
+  const std::optional<ReplayLog> read = ReadReplayFile(files[0]);
+  VELMORA_FUZZ_CHECK(read && *read == expected);
+}
+
 bool Finite(Rectangle r) {
   return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
          std::isfinite(r.height);
@@ -210,6 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (dtMs > 0 && (options & 8) == 0) StepLocalMatch(session, dtMs);
     LayOutFrame(session, ui, online, (options & 4) != 0);
   }
+  CheckSaving(session.replayLog);
   DestroyUiState(ui);
   return 0;
 }
