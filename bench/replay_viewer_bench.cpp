@@ -194,16 +194,24 @@ void BM_ReplayViewerPlaybackFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayViewerPlaybackFrame)->Unit(benchmark::kMicrosecond);
 
+// The heavy replay of the benchmark's argument, named in its label; null,
+// the benchmark skipped, when it did not open.
+ReplayViewer* OpenHeavyViewer(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  ReplayViewer& viewer = HeavyViewer(which);
+  state.SetLabel(HeavyName(which));
+  if (viewer.screen == kReplayScreenViewer) return &viewer;
+  state.SkipWithError("the replay did not open");
+  return nullptr;
+}
+
 // A seek to any time, as a step button asks for it: up to kMaxSeekTicks of
 // 4096 fleets from the snapshot. 0, 1: crowded boards in real time and in
 // turns; 3: their fleets landing one after another.
 void BM_HeaviestReplaySeek(benchmark::State& state) {
-  ReplayViewer& viewer = HeavyViewer(static_cast<int>(state.range(0)));
-  state.SetLabel(HeavyName(static_cast<int>(state.range(0))));
-  if (viewer.screen != kReplayScreenViewer) {
-    state.SkipWithError("the replay did not open");
-    return;
-  }
+  ReplayViewer* opened = OpenHeavyViewer(state);
+  if (opened == nullptr) return;
+  ReplayViewer& viewer = *opened;
   std::mt19937 engine(11);
   const std::uint64_t span = static_cast<std::uint64_t>(viewer.lastTick - viewer.firstTick);
   for (auto _ : state) {
@@ -219,12 +227,9 @@ BENCHMARK(BM_HeaviestReplaySeek)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMilli
 // One playing frame of 16 ms at speed 4: the playback step and the board's
 // layout, as the viewer draws it. 0, 1: crowded boards; 2: the landing flood.
 void BM_HeaviestReplayFrame(benchmark::State& state) {
-  ReplayViewer& viewer = HeavyViewer(static_cast<int>(state.range(0)));
-  state.SetLabel(HeavyName(static_cast<int>(state.range(0))));
-  if (viewer.screen != kReplayScreenViewer) {
-    state.SkipWithError("the replay did not open");
-    return;
-  }
+  ReplayViewer* opened = OpenHeavyViewer(state);
+  if (opened == nullptr) return;
+  ReplayViewer& viewer = *opened;
   const double start = static_cast<double>(viewer.firstTick) + 2;
   SeekReplay(viewer, start);
   std::size_t effects = 0;
