@@ -179,9 +179,11 @@ void ReceiveHeavyStream(OnlineMatch& match, bool live) {
   }
 }
 
-TEST_F(OnlineRecordingTest, AHeavyStreamEndsTheRecordingAtItsBudgetAndTheReplayOpens) {
-  for (bool live : {false, true}) {
-    SCOPED_TRACE(live ? "real time" : "turns");
+class HeavyStreamTest : public OnlineRecordingTest {
+ protected:
+  // The stream of the mode, then the recording checked, saved, opened and
+  // sought.
+  void ReceiveSaveAndOpen(bool live) {
     OnlineMatch match = StartQuickMatch();
     ReceiveHeavyStream(match, live);
     ASSERT_FALSE(HasFatalFailure());
@@ -201,8 +203,7 @@ TEST_F(OnlineRecordingTest, AHeavyStreamEndsTheRecordingAtItsBudgetAndTheReplayO
     EXPECT_LE(std::filesystem::file_size(file), kMaxReplayFileBytes);
     EXPECT_EQ(ReadReplayFile(file), log);
 
-    // Every recorded board shows when sought, and a seek between two of them
-    // shows the first one played on.
+    // Every recorded board shows when sought.
     LoadReplayList(viewer_);
     ASSERT_EQ(viewer_.replays.size(), 1u);
     OpenReplay(viewer_, viewer_.replays[0]);
@@ -212,9 +213,15 @@ TEST_F(OnlineRecordingTest, AHeavyStreamEndsTheRecordingAtItsBudgetAndTheReplayO
       ASSERT_TRUE(SeekReplay(viewer_, static_cast<double>(log.snapshots[i].tick)));
       EXPECT_EQ(WriteStateText(viewer_.session->match), log.snapshots[i].stateText) << i;
     }
-    ResetReplayViewer(viewer_);
-    std::filesystem::remove(file);
   }
+};
+
+TEST_F(HeavyStreamTest, TurnsEndTheRecordingAtItsBudgetAndTheReplayOpens) {
+  ReceiveSaveAndOpen(false);
+}
+
+TEST_F(HeavyStreamTest, RealTimeEndsTheRecordingAtItsBudgetAndTheReplayOpens) {
+  ReceiveSaveAndOpen(true);
 }
 
 }  // namespace
