@@ -45,6 +45,14 @@ bool ParseWholeNumber(std::string_view word, Int& out) {
   return !word.empty() && error == std::errc() && end == last;
 }
 
+// Whether a word is a number exactly as the program prints one
+// (std::to_string): in the type's range, no '+', no leading zeros, no "-0".
+template <typename Int>
+bool IsPrintedNumber(std::string_view word) {
+  Int value = 0;
+  return ParseWholeNumber(word, value) && std::to_string(value) == word;
+}
+
 // The next word read by ParseWholeNumber; false when it is missing or no
 // such number.
 template <typename Int>

@@ -60,9 +60,7 @@ std::string SavedMapFileName(const MapDefinition& map) {
 
 bool IsSavedMapStem(std::string_view stem) {
   if (stem.starts_with(kExplicitStemPrefix)) {
-    const std::string_view hash = stem.substr(kExplicitStemPrefix.size());
-    std::uint64_t value = 0;
-    return ParseWholeNumber(hash, value) && std::to_string(value) == hash;
+    return IsPrintedNumber<std::uint64_t>(stem.substr(kExplicitStemPrefix.size()));
   }
   const std::optional<MapGenParams> params = ParseSeedCode(stem.data(), stem.size());
   return params && WriteSeedCode(*params) == stem;

@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::string_view kTemporaryExtension = ".tmp";
 
-// A number as the writers print it: decimal within the type's range, no sign
-// on an unsigned one, no leading zeros.
-template <typename Int>
-bool IsPrintedNumber(std::string_view text) {
-  Int value = 0;
-  return ParseWholeNumber(text, value) && std::to_string(value) == text;
-}
-
 // "<saved-map stem>.<n>": a map writer's temporary, and nothing a player
 // may have put beside the maps ("notes.1").
 bool IsMapTemporaryStem(std::string_view stem) {
