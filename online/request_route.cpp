@@ -35,6 +35,12 @@ std::string Lower(std::string text) {
   return text;
 }
 
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
 std::string WithoutBrackets(const std::string& host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
   return host;
@@ -52,14 +58,20 @@ std::unique_ptr<CURLU, FreeUrl> ParseUrl(const std::string& text) {
   return url;
 }
 
+// The scheme, host and port of a parsed URL; port 0 when it gives none and
+// `portFlags` asks for no default.
+UrlHost HostOf(CURLU* url, unsigned int portFlags) {
+  return UrlHost{Lower(UrlPart(url, CURLUPART_SCHEME)), WithoutBrackets(UrlPart(url, CURLUPART_HOST)),
+                 std::atoi(UrlPart(url, CURLUPART_PORT, portFlags).c_str())};
+}
+
 // A proxy string's host and port; without a port libcurl takes 443 for an
 // HTTPS proxy and 1080 for every other kind.
 std::optional<UrlHost> ReadProxyHost(const std::string& proxy) {
   const auto url = ParseUrl(proxy);
   if (url == nullptr) return std::nullopt;
-  UrlHost host{Lower(UrlPart(url.get(), CURLUPART_SCHEME)), WithoutBrackets(UrlPart(url.get(), CURLUPART_HOST)), 0};
-  const std::string port = UrlPart(url.get(), CURLUPART_PORT);
-  host.port = !port.empty() ? std::atoi(port.c_str()) : host.scheme == "https" ? 443 : 1080;
+  UrlHost host = HostOf(url.get(), 0);
+  if (host.port == 0) host.port = host.scheme == "https" ? 443 : 1080;
   if (host.host.empty()) return std::nullopt;
   return host;
 }
@@ -113,9 +125,7 @@ bool NameCovered(std::string name, std::string entry) {
 std::optional<UrlHost> ReadUrlHost(const std::string& url) {
   const auto parsed = ParseUrl(url);
   if (parsed == nullptr) return std::nullopt;
-  UrlHost host{Lower(UrlPart(parsed.get(), CURLUPART_SCHEME)),
-               WithoutBrackets(UrlPart(parsed.get(), CURLUPART_HOST)), 0};
-  host.port = std::atoi(UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
+  const UrlHost host = HostOf(parsed.get(), CURLU_DEFAULT_PORT);
   if (host.host.empty() || host.port <= 0) return std::nullopt;
   return host;
 }
@@ -145,12 +155,7 @@ std::string ChooseEnvironmentProxy(const UrlHost& server) {
   if (exceptions && NoProxyCovers(server.host, *exceptions)) return "";
   const std::string name = server.scheme + "_proxy";
   std::optional<std::string> proxy = Environment(name);
-  if (!proxy && name != "http_proxy") {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    proxy = Environment(upper);
-  }
+  if (!proxy && name != "http_proxy") proxy = Environment(Upper(name));
   if (!proxy) proxy = Environment("all_proxy");
   if (!proxy) proxy = Environment("ALL_PROXY");
   return proxy.value_or("");
